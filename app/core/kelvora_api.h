@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// Query parameters and form fields in the caller's order (the service reads them as sent).
+using Params = QList<QPair<QString, QString>>;
+// A JSON post body in the caller's order; QJsonObject would sort the keys.
+using Body = QList<QPair<QString, QJsonValue>>;
+
+// The one error of every service call. `message` is ready to show in the current language.
+struct ApiException
+{
+    QString message;
+    int status = 0;            // HTTP status; 0 when no answer came
+    bool unauthorized = false; // an application-API answer with status 401
+    QJsonObject body;          // the decoded answer object, when there was one
+};
+
+// The file given to `upload` could not be opened; nothing was sent.
+struct UploadFileError
+{
+    QString path;
+};
+
+// The program's only way to the voting service.
+class KelvoraApi : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KelvoraApi(const QUrl &baseUrl, QObject *parent = nullptr);
+    ~KelvoraApi() override;
+
+    QUrl baseUrl() const { return m_baseUrl; }
+
+    std::optional<QString> token() const { return m_token; }
+    void setToken(std::optional<QString> token) { m_token = std::move(token); }
+    QString lang() const { return m_lang; }
+    void setLang(const QString &lang) { m_lang = lang; }
+    QString device() const { return m_device; }
+    void setDevice(const QString &device) { m_device = device; }
+
+    // Application API: GET (repeated once at once on a connection failure) and POST with a JSON body.
+    QCoro::Task<QJsonObject> get(QString action, Params params = {});
+    QCoro::Task<QJsonObject> post(QString action, Body body = {});
+    // Web form endpoints: a URL-encoded form post whose answer is the JSON envelope...
+    QCoro::Task<QJsonObject> form(QString path, Params fields);
+    // ...or a form post answered by a web page, whose outcome is fetched with "flash".
+    QCoro::Task<QString> page(QString path, Params fields);
+    // The nominee photo form: multipart with the file as "profile_image".
+    QCoro::Task<QJsonObject> upload(Params fields, QString filePath);
+
+    // Resolves a path taken from an answer against the base address. Throws the foreign-address error
+    // when the result would leave the service's scheme, host and port.
+    QUrl resolve(const QString &path) const;
+
+    // The client's own texts, in the language of `lang`.
+    QString noConnectionText() const;
+    QString unreadableText() const;
+    QString pageRefusedText() const;
+    QString foreignAddressText() const;
+
+    // Whether a base address may be used: https anywhere, http only on a loopback host.
+    static bool isAllowedBase(const QUrl &url);
+
+    // Time limits, shortened by tests.
+    void setDeadlines(int answerMs, int uploadHeadMs);
+
+private:
+    struct Answer
+    {
+        int status = 0;
+        QByteArray body;
+    };
+    QNetworkRequest request(const QUrl &url) const;
+    QUrl appUrl(const QString &action, const Params &params) const;
+    QCoro::Task<Answer> send(std::function<QNetworkReply *()> start, bool retry);
+    QCoro::Task<Answer> sendOnce(const std::function<QNetworkReply *()> &start);
+    QCoro::Task<Answer> finish(QNetworkReply *reply, int limitMs, bool headOnly);
+    QJsonObject read(const Answer &answer, bool appApi) const;
+    void requestEnded();
+
+    QUrl m_baseUrl;
+    std::optional<QString> m_token;
+    QString m_lang = QStringLiteral("sw");
+    QString m_device;
+    QNetworkAccessManager *m_net;
+    QTimer m_idle;
+    int m_inFlight = 0;
+    int m_answerMs = 30000;
+    int m_uploadHeadMs = 90000;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// The native services the application needs from the program that hosts it. The host installs real
+// implementations at start; tests install fakes that record what was asked.
+
+// Per-user protected key-value storage. The program keeps exactly two values there: "lang" and "token".
+class SecureStore
+{
+public:
+    virtual ~SecureStore() = default;
+    // The stored value, or nothing when the key is absent or the storage could not be read.
+    virtual QCoro::Task<std::optional<QString>> read(QString key) = 0;
+    // Whether the value was written.
+    virtual QCoro::Task<bool> write(QString key, QString value) = 0;
+};
+
+// Opens an address in the system's browser or handler.
+class UrlOpener
+{
+public:
+    virtual ~UrlOpener() = default;
+    // False when the address was refused or could not be handed over.
+    virtual bool open(const QUrl &url) = 0;
+};
+
+// Shares an in-memory file with a text (the posters).
+class Sharer
+{
+public:
+    virtual ~Sharer() = default;
+    // False when sharing failed; a user who cancels is not a failure.
+    virtual QCoro::Task<bool> share(QByteArray data, QString fileName, QString mimeType, QString text) = 0;
+};
+
+// Lets the user pick an image file; an empty path when nothing was picked.
+class ImagePicker
+{
+public:
+    virtual ~ImagePicker() = default;
+    virtual bool hasCamera() const = 0;
+    virtual QCoro::Task<QString> pickImage(bool fromCamera) = 0;
+};
+
+// A short vibration where the device has one.
+class Haptics
+{
+public:
+    virtual ~Haptics() = default;
+    virtual void impact() = 0;
+};
+
+// The services as one bundle, owned by whoever installed them (the host, or a test).
+struct Platform
+{
+    SecureStore *store = nullptr;
+    UrlOpener *urls = nullptr;
+    Sharer *sharer = nullptr;
+    ImagePicker *images = nullptr;
+    Haptics *haptics = nullptr;
+};

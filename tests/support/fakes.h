@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+// In-memory protected storage; it can be told to fail its reads or writes.
+class FakeStore : public SecureStore
+{
+public:
+    QHash<QString, QString> values;
+    bool failReads = false;
+    bool failWrites = false;
+    QStringList writes; // "key=value", in order
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (failReads || !values.contains(key))
+            co_return std::nullopt;
+        co_return values.value(key);
+    }
+    QCoro::Task<bool> write(QString key, QString value) override
+    {
+        writes.append(key + QLatin1Char('=') + value);
+        if (failWrites)
+            co_return false;
+        values.insert(key, value);
+        co_return true;
+    }
+};
+
+class FakeUrlOpener : public UrlOpener
+{
+public:
+    QList<QUrl> opened;
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+};
+
+class FakeSharer : public Sharer
+{
+public:
+    struct Shared
+    {
+        QByteArray data;
+        QString fileName;
+        QString mimeType;
+        QString text;
+    };
+    QList<Shared> shared;
+    bool fail = false;
+    QCoro::Task<bool> share(QByteArray data, QString fileName, QString mimeType, QString text) override
+    {
+        shared.append({data, fileName, mimeType, text});
+        co_return !fail;
+    }
+};
+
+class FakeImagePicker : public ImagePicker
+{
+public:
+    QString nextPath;
+    bool camera = false;
+    QList<bool> asked;
+    bool hasCamera() const override { return camera; }
+    QCoro::Task<QString> pickImage(bool fromCamera) override
+    {
+        asked.append(fromCamera);
+        co_return nextPath;
+    }
+};
+
+class FakeHaptics : public Haptics
+{
+public:
+    int impacts = 0;
+    void impact() override { ++impacts; }
+};
+
+// Every fake at once, for tests that make an AppState.
+struct FakePlatform
+{
+    FakeStore store;
+    FakeUrlOpener urls;
+    FakeSharer sharer;
+    FakeImagePicker images;
+    FakeHaptics haptics;
+    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics}; }
+};

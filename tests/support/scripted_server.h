@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+
+class QTcpSocket;
+
+// A local HTTP/1.1 server for tests: it records every request and answers what the test scripted.
+class ScriptedServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray method;
+        QString path;      // without the leading "/"
+        QByteArray rawQuery;
+        QList<QPair<QByteArray, QByteArray>> headers; // in the order they came
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const;
+        bool hasHeader(const QByteArray &name) const;
+        QString query(const QString &name) const; // decoded
+        QString action() const { return query(QStringLiteral("action")); }
+        // Decoded URL-encoded form fields (or query items) in their order.
+        static QList<QPair<QString, QString>> decodePairs(const QByteArray &encoded);
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        int delayMs = 0;
+        bool cut = false; // close the connection without answering
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        static Reply json(const QByteArray &body, int status = 200) { return Reply{status, body}; }
+    };
+
+    explicit ScriptedServer(QObject *parent = nullptr);
+
+    QUrl baseUrl() const;
+    // Queue a reply for requests matching `key`: the application API's action ("me"), or a path
+    // ("vote_api"). The last reply of a queue is reused for every later match.
+    void script(const QString &key, const Reply &reply);
+    // The reply for requests that match no script.
+    void setFallback(const Reply &reply) { m_fallback = reply; }
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsFor(const QString &key) const;
+    void clearRequests() { m_requests.clear(); }
+    int connectionsAccepted() const { return m_connections; }
+
+signals:
+    void requestReceived();
+
+protected:
+    virtual QTcpServer *makeServer();
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const Request &request);
+    static QString keyOf(const Request &request);
+
+    QTcpServer *m_server = nullptr;
+    QHash<QString, QList<Reply>> m_scripts;
+    Reply m_fallback{404, R"({"success":false,"message":"not scripted"})"};
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    int m_connections = 0;
+};
