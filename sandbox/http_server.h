@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <functional>
+
+class QTcpSocket;
+class HttpConnection;
+
+// One request as it came off the wire.
+struct HttpRequest
+{
+    QByteArray method;
+    QString path;                                // percent-decoded, without the leading "/"
+    QByteArray rawQuery;                         // as sent, still encoded
+    QList<QPair<QByteArray, QByteArray>> headers; // names in lower case, in the order they came
+    QByteArray body;
+
+    QByteArray header(const QByteArray &lowerName) const;
+    bool hasHeader(const QByteArray &lowerName) const;
+    // The first query item of that name, decoded; "" when absent.
+    QString query(const QString &name) const;
+    bool hasQuery(const QString &name) const;
+};
+
+struct HttpResponse
+{
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    static HttpResponse json(int status, const QJsonObject &object);
+    static HttpResponse html(int status, const QByteArray &page);
+};
+
+// Hands the answer of one request back to its connection, now or later. Does nothing once the
+// connection is gone (the client gave up or was cut).
+class Responder
+{
+public:
+    Responder() = default;
+    Responder(HttpConnection *connection, quint64 serial);
+    void send(const HttpResponse &response) const;
+    // Ends the connection without a complete answer: `midAnswer` sends the head and part of a
+    // body first (a client sees a broken answer); otherwise nothing at all is sent.
+    void cut(bool midAnswer) const;
+    bool alive() const;
+
+private:
+    QPointer<HttpConnection> m_connection;
+    quint64 m_serial = 0;
+};
+
+// Protocol-level refusals, answered before any handler sees the request.
+enum class WireError { BadRequest, HeadTooLarge, BodyTooLarge, LengthRequired };
+
+// A small HTTP/1.1 server: keep-alive, Content-Length bodies (at most `maxBody` bytes, refused
+// without being read into memory), answers handed back asynchronously in request order.
+class HttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const HttpRequest &, Responder)>;
+    using ErrorPage = std::function<HttpResponse(WireError, const HttpRequest &)>;
+
+    static constexpr qint64 maxBody = 1024 * 1024;
+    static constexpr qint64 maxHead = 64 * 1024;
+
+    HttpServer(Handler handler, ErrorPage errorPage, QObject *parent = nullptr);
+    bool listen(quint16 port);
+    quint16 port() const { return m_tcp.serverPort(); }
+    QString errorString() const { return m_tcp.errorString(); }
+
+    const Handler &handler() const { return m_handler; }
+    const ErrorPage &errorPage() const { return m_errorPage; }
+
+private:
+    QTcpServer m_tcp;
+    Handler m_handler;
+    ErrorPage m_errorPage;
+};
+
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+public:
+    HttpConnection(QTcpSocket *socket, HttpServer *server);
+
+    void respond(quint64 serial, const HttpResponse &response);
+    void cut(quint64 serial, bool midAnswer);
+
+private:
+    enum class State { Head, Body, Handling, Discarding, Closing };
+
+    void onReadable();
+    void process();
+    bool readHead();
+    void refuse(WireError error);
+    void write(const HttpResponse &response, bool close);
+    void closeWhenWritten();
+
+    QTcpSocket *m_socket;
+    HttpServer *m_server;
+    QByteArray m_buffer;
+    HttpRequest m_request;
+    State m_state = State::Head;
+    qint64 m_bodyLeft = 0;
+    quint64 m_serial = 0;
+    bool m_keepAlive = true;
+    bool m_headOnly = false;
+    QTimer m_idle;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "context.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QVariantMap>
+
+// What the service derives from a room's settings and dates.
+namespace Rooms {
+// "upcoming", "nomination", "voting" or "ended", from the dates and the sandbox clock.
+QString phase(const QVariantMap &room);
+// Results may be shown when the room allows live results or voting has ended.
+bool resultsVisible(const QVariantMap &room);
+QVariantMap byId(const Db &db, qint64 id);
+// The room as the screens' headers read it: id, type, name, organization, code, phase, dates, logo,
+// link, live_results.
+QJsonObject header(const Ctx &ctx, const QVariantMap &room);
+// The public address of an award ("vote/4CC1EF") and of one of its nominees.
+QString link(const Ctx &ctx, const QVariantMap &room);
+QString nomineeLink(const Ctx &ctx, const QVariantMap &room, const QString &nomineeCode);
+// A decision's state: "upcoming", "open" or "closed", from its dates (or an early close).
+QString decisionState(const QVariantMap &decision);
+// Who answered a decision: a member by phone number when known (so that the same person cannot
+// answer again by SMS), else by account.
+QString voterKey(const QVariantMap &account);
+QString phoneKey(const QString &phone);
+// A share in percent with one decimal.
+double percent(qint64 part, qint64 whole);
+// The address of a picture kept by the sandbox, or "" when there is none.
+QString media(const Ctx &ctx, const QVariant &file);
+} // namespace Rooms
