@@ -153,8 +153,11 @@ QNetworkRequest KelvoraApi::request(const QUrl &url) const
     req.setRawHeader("X-Kelvora-Lang", m_lang.toUtf8());
     if (!m_device.isEmpty())
         req.setRawHeader("X-Kelvora-Device", m_device.toUtf8());
-    if (m_token)
-        req.setRawHeader("X-Kelvora-Token", m_token->toUtf8());
+    if (m_token) {
+        // An empty token is still sent; a null value would make Qt drop the header.
+        QByteArray token = m_token->toUtf8();
+        req.setRawHeader("X-Kelvora-Token", token.isNull() ? QByteArray("") : token);
+    }
     return req;
 }
 
@@ -178,11 +181,18 @@ void KelvoraApi::requestEnded()
         m_idle.start();
 }
 
-QCoro::Task<KelvoraApi::Answer> KelvoraApi::sendOnce(const std::function<QNetworkReply *()> &start)
+QNetworkReply *KelvoraApi::start(const Outgoing &out)
+{
+    return out.post ? m_net->post(out.request, out.data) : m_net->get(out.request);
+}
+
+QCoro::Task<KelvoraApi::Answer> KelvoraApi::sendOnce(const Outgoing &out)
 {
     m_idle.stop();
     ++m_inFlight;
-    co_return co_await finish(start(), m_answerMs, false);
+    QNetworkReply *reply = start(out);
+    const Answer answer = co_await finish(reply, m_answerMs, false);
+    co_return answer;
 }
 
 // Waits for a reply under a deadline: on the whole answer, or (for uploads) on its head only.
@@ -206,17 +216,22 @@ QCoro::Task<KelvoraApi::Answer> KelvoraApi::finish(QNetworkReply *started, int l
     co_return Answer{status.toInt(), reply->readAll()};
 }
 
-QCoro::Task<KelvoraApi::Answer> KelvoraApi::send(std::function<QNetworkReply *()> start, bool retry)
+QCoro::Task<KelvoraApi::Answer> KelvoraApi::send(Outgoing out, bool retry)
 {
     if (!isAllowedBase(m_baseUrl))
         throw ApiException{noConnectionText(), 0, false, {}};
+    bool failed = false;
     try {
-        co_return co_await sendOnce(start);
+        const Answer answer = co_await sendOnce(out);
+        co_return answer;
     } catch (const ApiException &) {
         if (!retry)
             throw;
+        failed = true;
     }
-    co_return co_await sendOnce(start);
+    Q_ASSERT(failed);
+    const Answer again = co_await sendOnce(out);
+    co_return again;
 }
 
 QJsonObject KelvoraApi::read(const Answer &answer, bool appApi) const
@@ -241,8 +256,8 @@ QJsonObject KelvoraApi::read(const Answer &answer, bool appApi) const
 
 QCoro::Task<QJsonObject> KelvoraApi::get(QString action, Params params)
 {
-    const QNetworkRequest req = request(appUrl(action, params));
-    const Answer answer = co_await send([this, req] { return m_net->get(req); }, true);
+    const Outgoing out{request(appUrl(action, params)), {}, false};
+    const Answer answer = co_await send(out, true);
     co_return read(answer, true);
 }
 
@@ -266,7 +281,8 @@ QCoro::Task<QJsonObject> KelvoraApi::post(QString action, Body body)
     json += '}';
     QNetworkRequest req = request(appUrl(action, {}));
     req.setRawHeader("Content-Type", "application/json");
-    const Answer answer = co_await send([this, req, json] { return m_net->post(req, json); }, false);
+    const Outgoing out{req, json, true};
+    const Answer answer = co_await send(out, false);
     co_return read(answer, true);
 }
 
@@ -275,8 +291,8 @@ QCoro::Task<QJsonObject> KelvoraApi::form(QString path, Params fields)
     const QUrl url = resolve(path);
     QNetworkRequest req = request(url);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const QByteArray data = encodePairs(fields);
-    const Answer answer = co_await send([this, req, data] { return m_net->post(req, data); }, false);
+    const Outgoing out{req, encodePairs(fields), true};
+    const Answer answer = co_await send(out, false);
     co_return read(answer, false);
 }
 
@@ -285,11 +301,12 @@ QCoro::Task<QString> KelvoraApi::page(QString path, Params fields)
     const QUrl url = resolve(path);
     QNetworkRequest req = request(url);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const QByteArray data = encodePairs(fields);
-    const Answer answer = co_await send([this, req, data] { return m_net->post(req, data); }, false);
+    const Outgoing out{req, encodePairs(fields), true};
+    const Answer answer = co_await send(out, false);
     if (answer.status > 399)
         throw ApiException{pageRefusedText(), answer.status, false, {}};
-    const QJsonObject flash = co_await get(QStringLiteral("flash"));
+    const QString flashAction = QStringLiteral("flash");
+    const QJsonObject flash = co_await get(flashAction);
     const QString text = flash.value(QLatin1String("text")).toString();
     if (flash.value(QLatin1String("ok")) == QJsonValue(false))
         throw ApiException{text, 0, false, {}};

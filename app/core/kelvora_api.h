@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QTimer>
+#include <QNetworkRequest>
 #include <QUrl>
 
 #include <QCoroTask>
@@ -14,7 +15,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 
 // Query parameters and form fields in the caller's order (the service reads them as sent).
 using Params = QList<QPair<QString, QString>>;
@@ -87,8 +87,15 @@ private:
     };
     QNetworkRequest request(const QUrl &url) const;
     QUrl appUrl(const QString &action, const Params &params) const;
-    QCoro::Task<Answer> send(std::function<QNetworkReply *()> start, bool retry);
-    QCoro::Task<Answer> sendOnce(const std::function<QNetworkReply *()> &start);
+    struct Outgoing
+    {
+        QNetworkRequest request;
+        QByteArray data;
+        bool post = false;
+    };
+    QNetworkReply *start(const Outgoing &out);
+    QCoro::Task<Answer> send(Outgoing out, bool retry);
+    QCoro::Task<Answer> sendOnce(const Outgoing &out);
     QCoro::Task<Answer> finish(QNetworkReply *reply, int limitMs, bool headOnly);
     QJsonObject read(const Answer &answer, bool appApi) const;
     void requestEnded();

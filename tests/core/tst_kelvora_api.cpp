@@ -1,0 +1,433 @@
+#include "kelvora_api.h"
+#include "scripted_server.h"
+#include "wait.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+using Reply = ScriptedServer::Reply;
+
+namespace {
+
+template<typename T>
+std::optional<ApiException> failureOf(QCoro::Task<T> task)
+{
+    try {
+        await(std::move(task));
+    } catch (const ApiException &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QJsonObject parse(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+class TlsServer : public ScriptedServer
+{
+protected:
+    QTcpServer *makeServer() override
+    {
+        auto *server = new QSslServer(this);
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        QFile cert(QStringLiteral(KELVORA_TEST_DATA "/selfsigned.crt"));
+        QFile key(QStringLiteral(KELVORA_TEST_DATA "/selfsigned.key"));
+        cert.open(QIODevice::ReadOnly);
+        key.open(QIODevice::ReadOnly);
+        config.setLocalCertificate(QSslCertificate(cert.readAll()));
+        config.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+        server->setSslConfiguration(config);
+        return server;
+    }
+};
+
+const QString tricky = QStringLiteral("a b&c=d+e/ü✓?#%");
+
+} // namespace
+
+class TestKelvoraApi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headersComeInOrderAndOnlyWhenSet()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true})"));
+        KelvoraApi api(server.baseUrl());
+        await(api.get(QStringLiteral("home")));
+        api.setDevice(QStringLiteral("Windows app"));
+        api.setToken(QString());
+        api.setLang(QStringLiteral("en"));
+        await(api.get(QStringLiteral("home")));
+        api.setToken(QStringLiteral("tok-1"));
+        await(api.form(QStringLiteral("vote_api"), {}));
+
+        const auto &requests = server.requests();
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests[0].header("X-Kelvora-Lang"), QByteArray("sw"));
+        QVERIFY(!requests[0].hasHeader("X-Kelvora-Device"));
+        QVERIFY(!requests[0].hasHeader("X-Kelvora-Token"));
+        QVERIFY(requests[1].hasHeader("X-Kelvora-Token")); // an empty token is still sent
+        QCOMPARE(requests[1].header("X-Kelvora-Token"), QByteArray());
+
+        QList<QByteArray> ours;
+        for (const auto &[name, value] : requests[2].headers) {
+            if (name == "Accept" || name == "X-Requested-With" || name.startsWith("X-Kelvora"))
+                ours.append(name + '=' + value);
+        }
+        QCOMPARE(ours, (QList<QByteArray>{"Accept=application/json", "X-Requested-With=XMLHttpRequest",
+                                          "X-Kelvora-Lang=en", "X-Kelvora-Device=Windows app",
+                                          "X-Kelvora-Token=tok-1"}));
+        QVERIFY(requests[2].header("Cookie").isEmpty());
+    }
+
+    void getKeepsParameterOrderAndEncoding()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true})"));
+        KelvoraApi api(server.baseUrl());
+        await(api.get(QStringLiteral("awards"), {{QStringLiteral("q"), tricky}, {QStringLiteral("phase"), "top"}}));
+        await(api.get(QStringLiteral("award"), {{QStringLiteral("id"), "12"}, {QStringLiteral("action"), "x"}}));
+
+        const auto first = server.requests().at(0);
+        QCOMPARE(first.method, QByteArray("GET"));
+        QCOMPARE(first.path, QStringLiteral("api/v1/app"));
+        QCOMPARE(ScriptedServer::Request::decodePairs(first.rawQuery),
+                 (QList<QPair<QString, QString>>{{"action", "awards"}, {"q", tricky}, {"phase", "top"}}));
+        QVERIFY(!first.rawQuery.contains(' '));
+        // A parameter named "action" takes the first place's value instead of adding a second one.
+        QCOMPARE(server.requests().at(1).rawQuery, QByteArray("action=x&id=12"));
+    }
+
+    void postSendsOrderedJsonWithActionLast()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true,"x":1})"));
+        KelvoraApi api(server.baseUrl());
+        const QJsonObject answer = await(api.post(
+            QStringLiteral("login"), {{"password", " p w "}, {"identifier", tricky}, {"n", 3}, {"flag", true}}));
+        QCOMPARE(answer.value("x").toInt(), 1);
+        await(api.post(QStringLiteral("logout")));
+        await(api.post(QStringLiteral("choose"), {{"action", "other"}, {"key", "k"}}));
+
+        const auto &requests = server.requests();
+        QCOMPARE(requests[0].method, QByteArray("POST"));
+        QCOMPARE(requests[0].rawQuery, QByteArray("action=login"));
+        QCOMPARE(requests[0].header("Content-Type"), QByteArray("application/json"));
+        const QByteArray body = requests[0].body;
+        QVERIFY(body.indexOf("\"password\"") < body.indexOf("\"identifier\""));
+        QVERIFY(body.indexOf("\"identifier\"") < body.indexOf("\"n\""));
+        QVERIFY(body.endsWith(",\"action\":\"login\"}"));
+        const QJsonObject decoded = parse(body);
+        QCOMPARE(decoded.value("identifier").toString(), tricky);
+        QCOMPARE(decoded.value("password").toString(), QStringLiteral(" p w "));
+        QCOMPARE(decoded.value("flag"), QJsonValue(true));
+        QCOMPARE(requests[1].body, QByteArray(R"({"action":"logout"})"));
+        QCOMPARE(requests[2].body, QByteArray(R"({"action":"choose","key":"k"})"));
+    }
+
+    void formSendsUrlEncodedFields()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true})"));
+        KelvoraApi api(server.baseUrl());
+        const Params fields{{"action", "send_code"}, {"phone", tricky}, {"csrf_token", "t0k"}, {"empty", ""}};
+        await(api.form(QStringLiteral("vote_api"), fields));
+        const auto request = server.requests().at(0);
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QStringLiteral("vote_api"));
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(ScriptedServer::Request::decodePairs(request.body), fields);
+    }
+
+    void readAnswers_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("success true with 500") << "sw" << 500 << QByteArray(R"({"success":true})") << true << "";
+        QTest::newRow("failure without message") << "sw" << 200 << QByteArray(R"({"success":false})") << false << "Error 200";
+        QTest::newRow("success as a string") << "sw" << 200 << QByteArray(R"({"success":"true","message":"x"})") << false << "x";
+        QTest::newRow("message trimmed") << "sw" << 422 << QByteArray(R"({"message":"  Bad phone \n"})") << false << "Bad phone";
+        QTest::newRow("blank message") << "en" << 400 << QByteArray(R"({"success":false,"message":"   "})") << false << "Error 400";
+        QTest::newRow("html error page") << "sw" << 502 << QByteArray("<html>Bad gateway</html>") << false
+                                         << "Seva imejibu kitu kisichosomeka.";
+        QTest::newRow("array, english") << "en" << 200 << QByteArray("[1,2]") << false
+                                        << "The server gave an answer that could not be read.";
+        QTest::newRow("broken utf-8") << "fr" << 200 << QByteArray("{\"success\":true,\"m\":\"\xff\xfe\"}") << false
+                                      << "Seva imejibu kitu kisichosomeka.";
+        QTest::newRow("empty body") << "sw" << 204 << QByteArray() << false << "Seva imejibu kitu kisichosomeka.";
+    }
+
+    void readAnswers()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        ScriptedServer server;
+        server.setFallback(Reply::json(body, status));
+        KelvoraApi api(server.baseUrl());
+        api.setLang(lang);
+        const auto failure = failureOf(api.get(QStringLiteral("home")));
+        QCOMPARE(!failure.has_value(), ok);
+        if (failure) {
+            QCOMPARE(failure->message, message);
+            QCOMPARE(failure->status, status);
+            QVERIFY(!failure->unauthorized);
+        }
+    }
+
+    void unauthorizedOnlyForTheApplicationApi()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":false,"message":"Who are you?","code":7})", 401));
+        KelvoraApi api(server.baseUrl());
+        QTemporaryDir dir;
+        QFile photo(dir.filePath("p.png"));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write("png");
+        photo.close();
+
+        const auto fromGet = failureOf(api.get(QStringLiteral("me")));
+        const auto fromPost = failureOf(api.post(QStringLiteral("logout")));
+        const auto fromForm = failureOf(api.form(QStringLiteral("vote_api"), {}));
+        const auto fromUpload = failureOf(api.upload({}, photo.fileName()));
+        QVERIFY(fromGet && fromGet->unauthorized && fromGet->status == 401);
+        QCOMPARE(fromGet->body.value("code").toInt(), 7);
+        QVERIFY(fromPost && fromPost->unauthorized);
+        QVERIFY(fromForm && !fromForm->unauthorized && fromForm->status == 401);
+        QVERIFY(fromUpload && !fromUpload->unauthorized && fromUpload->message == QStringLiteral("Who are you?"));
+    }
+
+    // Qt's HTTP layer itself sends a request once more when the connection drops before any answer
+    // byte; what matters here is that the caller gets the no-connection error, not a hang or a crash.
+    void cutConnectionIsNoConnection()
+    {
+        ScriptedServer server;
+        Reply cut;
+        cut.cut = true;
+        server.script("login", cut);
+        server.script("me", cut);
+        KelvoraApi api(server.baseUrl());
+        for (const auto &failure : {failureOf(api.post(QStringLiteral("login"))), failureOf(api.get(QStringLiteral("me")))}) {
+            QVERIFY(failure);
+            QCOMPARE(failure->message, QStringLiteral("Hakuna mtandao. Angalia intaneti yako."));
+            QCOMPARE(failure->status, 0);
+            QVERIFY(failure->body.isEmpty());
+        }
+    }
+
+    // The deadline aborts the request, which Qt never re-sends: the counts below are the client's own.
+    void onlyGetIsRepeated()
+    {
+        ScriptedServer server;
+        Reply slow = Reply::json(R"({"success":true,"n":1})");
+        slow.delayMs = 1500;
+        server.script("home", slow);
+        server.script("home", Reply::json(R"({"success":true,"n":2})"));
+        server.script("vote", slow);
+        server.script("me", slow);
+        KelvoraApi api(server.baseUrl());
+        api.setDeadlines(400, 400);
+        api.setLang(QStringLiteral("en"));
+        QCOMPARE(await(api.get(QStringLiteral("home"))).value("n").toInt(), 2);
+        QCOMPARE(server.requestsFor("home").size(), 2);
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto failure = failureOf(api.post(QStringLiteral("vote")));
+        QVERIFY(failure);
+        QCOMPARE(failure->message, QStringLiteral("No connection. Check your internet."));
+        QVERIFY(clock.elapsed() < 1400);
+        QCOMPARE(server.requestsFor("vote").size(), 1);
+
+        QVERIFY(failureOf(api.get(QStringLiteral("me"))));
+        QCOMPARE(server.requestsFor("me").size(), 2);
+    }
+
+    void pageFetchesTheFlash_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("flash");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flashes");
+
+        QTest::newRow("refused by status") << 400 << QByteArray() << false << "Imeshindikana kuhifadhi." << 0;
+        QTest::newRow("redirect, saved") << 302 << QByteArray(R"({"success":true,"text":"Saved","ok":true})") << true << "Saved" << 1;
+        QTest::newRow("page, refused in flash") << 200 << QByteArray(R"({"success":true,"text":"Date missing","ok":false})") << false << "Date missing" << 1;
+        QTest::newRow("no text, no ok") << 200 << QByteArray(R"({"success":true})") << true << "" << 1;
+    }
+
+    void pageFetchesTheFlash()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, flash);
+        QFETCH(bool, ok);
+        QFETCH(QString, text);
+        QFETCH(int, flashes);
+        ScriptedServer server;
+        Reply page{status, "<html>done</html>", "text/html"};
+        page.headers.append(qMakePair(QByteArray("Location"), QByteArray("https://elsewhere.example/")));
+        server.script("admin/timeline", page);
+        server.script("flash", Reply::json(flash));
+        KelvoraApi api(server.baseUrl());
+        std::optional<ApiException> failure;
+        QString result;
+        try {
+            result = await(api.page(QStringLiteral("admin/timeline"), {{"csrf_token", "c"}}));
+        } catch (const ApiException &error) {
+            failure = error;
+        }
+        QCOMPARE(!failure.has_value(), ok);
+        QCOMPARE(ok ? result : failure->message, text);
+        if (failure)
+            QCOMPARE(failure->status, status > 399 ? status : 0);
+        QCOMPARE(server.requestsFor("flash").size(), flashes);
+        // Redirects are not followed: the post is the only request to the page.
+        QCOMPARE(server.requests().size(), 1 + flashes);
+    }
+
+    void uploadSendsMultipart()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true,"message":"Added"})"));
+        KelvoraApi api(server.baseUrl());
+        QTemporaryDir dir;
+        QFile photo(dir.filePath("amina photo.jpg"));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(QByteArray("\xff\xd8jpeg-bytes", 12));
+        photo.close();
+
+        const QJsonObject answer = await(
+            api.upload({{"csrf_token", "c"}, {"first_name", "Amina"}}, photo.fileName()));
+        QCOMPARE(answer.value("message").toString(), QStringLiteral("Added"));
+        const auto request = server.requests().at(0);
+        QCOMPARE(request.path, QStringLiteral("padmin/nominees"));
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        const QByteArray body = request.body;
+        QVERIFY(body.contains("Content-Disposition: form-data; name=\"csrf_token\"\r\n\r\nc\r\n"));
+        QVERIFY(body.indexOf("name=\"csrf_token\"") < body.indexOf("name=\"first_name\""));
+        QVERIFY(body.contains("name=\"profile_image\"; filename=\"amina photo.jpg\""));
+        QVERIFY(body.contains("Content-Type: application/octet-stream\r\n\r\n\xff\xd8jpeg-bytes"));
+
+        bool fileError = false;
+        try {
+            await(api.upload({}, dir.filePath("missing.png")));
+        } catch (const UploadFileError &) {
+            fileError = true;
+        }
+        QVERIFY(fileError);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void resolveStaysOnTheService_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("resolved");
+
+        QTest::newRow("relative") << "pay/order/7?x=1" << "pay/order/7?x=1";
+        QTest::newRow("rooted") << "/tickets/check" << "tickets/check";
+        QTest::newRow("own absolute") << "{base}voters" << "voters";
+        QTest::newRow("other host") << "https://evil.example/pay" << "";
+        QTest::newRow("protocol relative") << "//evil.example/pay" << "";
+        QTest::newRow("other scheme") << "javascript:alert(1)" << "";
+        QTest::newRow("file") << "file:///etc/passwd" << "";
+        QTest::newRow("dot dot") << "pay/../../admin" << "";
+        QTest::newRow("encoded dot dot") << "pay/%2e%2e/admin" << "";
+        QTest::newRow("backslash") << "\\\\evil.example\\x" << "";
+        QTest::newRow("other port") << "http://127.0.0.1:1/x" << "";
+        QTest::newRow("user info") << "{userinfo}x" << "";
+    }
+
+    void resolveStaysOnTheService()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, resolved);
+        ScriptedServer server;
+        KelvoraApi api(server.baseUrl());
+        const QString base = server.baseUrl().toString();
+        path.replace("{base}", base);
+        path.replace("{userinfo}", QString(base).replace("http://", "http://me@"));
+        api.setLang(QStringLiteral("en"));
+        try {
+            const QUrl url = api.resolve(path);
+            QVERIFY2(!resolved.isEmpty(), qPrintable(url.toString()));
+            QCOMPARE(url.toString(), base + resolved);
+        } catch (const ApiException &error) {
+            QVERIFY2(resolved.isEmpty(), qPrintable(path));
+            QCOMPARE(error.message, QStringLiteral("The server gave an address that is not its own."));
+            QCOMPARE(error.status, 0);
+        }
+        // A form post to a refused address is never sent.
+        if (resolved.isEmpty()) {
+            QVERIFY(failureOf(api.form(path, {})));
+            QCOMPARE(server.requests().size(), 0);
+        }
+    }
+
+    void baseAddressRules_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://vote.example/" << true;
+        QTest::newRow("https without slash") << "https://vote.example" << false;
+        QTest::newRow("http elsewhere") << "http://vote.example/" << false;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8080/" << true;
+        QTest::newRow("http loopback range") << "http://127.4.5.6/" << true;
+        QTest::newRow("http localhost") << "http://localhost:1/" << true;
+        QTest::newRow("http ipv6 loopback") << "http://[::1]:9/" << true;
+        QTest::newRow("http private network") << "http://192.168.1.2/" << false;
+        QTest::newRow("ftp") << "ftp://vote.example/" << false;
+    }
+
+    void baseAddressRules()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QCOMPARE(KelvoraApi::isAllowedBase(QUrl(url)), allowed);
+    }
+
+    void refusesAnUntrustedCertificate()
+    {
+        TlsServer server;
+        server.setFallback(Reply::json(R"({"success":true})"));
+        KelvoraApi api(server.baseUrl());
+        QCOMPARE(api.baseUrl().scheme(), QStringLiteral("https"));
+        const auto failure = failureOf(api.get(QStringLiteral("hello")));
+        QVERIFY(failure);
+        QCOMPARE(failure->message, QStringLiteral("Hakuna mtandao. Angalia intaneti yako."));
+        QCOMPARE(failure->status, 0);
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+    void idleConnectionsAreDropped()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true})"));
+        KelvoraApi api(server.baseUrl());
+        await(api.get(QStringLiteral("a")));
+        await(api.get(QStringLiteral("b")));
+        QCOMPARE(server.connectionsAccepted(), 1);
+        QTest::qWait(3500);
+        await(api.get(QStringLiteral("c")));
+        QCOMPARE(server.connectionsAccepted(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKelvoraApi)
+#include "tst_kelvora_api.moc"
