@@ -1,7 +1,7 @@
 #include "scripted_server.h"
 
-#include <QTcpSocket>
 #include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 
 QByteArray ScriptedServer::Request::header(const QByteArray &name) const
@@ -74,6 +74,10 @@ QUrl ScriptedServer::baseUrl() const
 
 void ScriptedServer::script(const QString &key, const Reply &reply)
 {
+    // A reply that already answered as the last of its queue gives way to what is scripted next.
+    if (m_lastUsed.value(key))
+        m_scripts[key].clear();
+    m_lastUsed[key] = false;
     m_scripts[key].append(reply);
 }
 
@@ -148,8 +152,14 @@ void ScriptedServer::answer(QTcpSocket *socket, const Request &request)
 {
     Reply reply = m_fallback;
     auto it = m_scripts.find(keyOf(request));
-    if (it != m_scripts.end() && !it->isEmpty())
-        reply = it->size() > 1 ? it->takeFirst() : it->first();
+    if (it != m_scripts.end() && !it->isEmpty()) {
+        if (it->size() > 1) {
+            reply = it->takeFirst();
+        } else {
+            reply = it->first();
+            m_lastUsed[it.key()] = true;
+        }
+    }
 
     QPointer<QTcpSocket> target = socket;
     auto send = [target, reply] {

@@ -48,7 +48,8 @@ public:
 
     QUrl baseUrl() const;
     // Queue a reply for requests matching `key`: the application API's action ("me"), or a path
-    // ("vote_api"). The last reply of a queue is reused for every later match.
+    // ("vote_api"). Replies are used in order; the last one answers every later match until
+    // something new is scripted for that key.
     void script(const QString &key, const Reply &reply);
     // The reply for requests that match no script.
     void setFallback(const Reply &reply) { m_fallback = reply; }
@@ -72,6 +73,7 @@ private:
 
     QTcpServer *m_server = nullptr;
     QHash<QString, QList<Reply>> m_scripts;
+    QHash<QString, bool> m_lastUsed;
     Reply m_fallback{404, R"({"success":false,"message":"not scripted"})"};
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
