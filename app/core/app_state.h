@@ -63,6 +63,10 @@ public:
     std::optional<QJsonObject> room() const;
 
     QString t(const QString &key, const TextParams &params) const;
+    QString t(const QString &key, std::initializer_list<QPair<QString, QVariant>> params) const
+    {
+        return t(key, TextParams(params));
+    }
     Q_INVOKABLE QString t(const QString &key) const;
     Q_INVOKABLE QString t(const QString &key, const QJSValue &params) const;
 
