@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -14,7 +15,11 @@ namespace Log {
 bool open(const QString &path)
 {
     auto *file = new QFile(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    // Append to a log file; a device such as /dev/null is only written to.
+    const QIODevice::OpenMode mode = QFileInfo(path).isFile() || !QFileInfo::exists(path)
+        ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
+        : QIODevice::WriteOnly | QIODevice::Text;
+    if (!file->open(mode)) {
         delete file;
         return false;
     }

@@ -103,3 +103,22 @@ QString SandboxProcess::log() const
         return {};
     return QString::fromUtf8(file.readAll());
 }
+
+bool greet(KelvoraApi &api)
+{
+    api.setToken(std::nullopt);
+    const Outcome<QJsonObject> hello = settle(api.get(QStringLiteral("hello")));
+    const QString token = hello.value.value("token").toString();
+    if (!hello.ok() || token.isEmpty())
+        return false;
+    api.setToken(token);
+    return true;
+}
+
+Outcome<QJsonObject> logIn(KelvoraApi &api, const QString &identifier, const QString &password)
+{
+    if (!api.token())
+        greet(api);
+    return settle(api.post(QStringLiteral("login"), {{QStringLiteral("identifier"), identifier},
+                                                     {QStringLiteral("password"), password}}));
+}

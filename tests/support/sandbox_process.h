@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <QCoroTask>
+
+#include "kelvora_api.h"
+
+#include <optional>
+
 // A kelvora-sandbox of its own for one test: started on a free loopback port with an in-memory
 // database, stopped when the object goes away. The sandbox-only endpoints are reached directly
 // (SMS codes, faults, the clock, the requests it saw).
@@ -46,3 +52,41 @@ private:
     QUrl m_baseUrl;
     QString m_error;
 };
+
+// The outcome of one service call, waited for: its value, or the ApiException it failed with.
+template<typename T>
+struct Outcome
+{
+    T value{};
+    std::optional<ApiException> error;
+
+    bool ok() const { return !error.has_value(); }
+    int status() const { return error ? error->status : 200; }
+    QString message() const { return error ? error->message : QString(); }
+};
+
+namespace detail {
+template<typename T>
+QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+{
+    Outcome<T> out;
+    try {
+        out.value = co_await std::move(task);
+    } catch (const ApiException &error) {
+        out.error = error;
+    }
+    co_return out;
+}
+} // namespace detail
+
+// Runs a service call to its end (a nested event loop) without letting its failure escape.
+template<typename T>
+Outcome<T> settle(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(detail::capture(std::move(task)));
+}
+
+// Greets the sandbox without a token and keeps the new device token; false when that failed.
+bool greet(KelvoraApi &api);
+// Logs in (greeting first when the client has no token yet); the answer of "login".
+Outcome<QJsonObject> logIn(KelvoraApi &api, const QString &identifier, const QString &password = QStringLiteral("kura1234"));
