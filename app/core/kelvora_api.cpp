@@ -286,22 +286,23 @@ QCoro::Task<QJsonObject> KelvoraApi::post(QString action, Body body)
     co_return read(answer, true);
 }
 
+KelvoraApi::Outgoing KelvoraApi::formPost(const QString &path, const Params &fields) const
+{
+    QNetworkRequest req = request(resolve(path));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return Outgoing{req, encodePairs(fields), true};
+}
+
 QCoro::Task<QJsonObject> KelvoraApi::form(QString path, Params fields)
 {
-    const QUrl url = resolve(path);
-    QNetworkRequest req = request(url);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const Outgoing out{req, encodePairs(fields), true};
+    const Outgoing out = formPost(path, fields);
     const Answer answer = co_await send(out, false);
     co_return read(answer, false);
 }
 
 QCoro::Task<QString> KelvoraApi::page(QString path, Params fields)
 {
-    const QUrl url = resolve(path);
-    QNetworkRequest req = request(url);
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    const Outgoing out{req, encodePairs(fields), true};
+    const Outgoing out = formPost(path, fields);
     const Answer answer = co_await send(out, false);
     if (answer.status > 399)
         throw ApiException{pageRefusedText(), answer.status, false, {}};

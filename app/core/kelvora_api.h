@@ -93,6 +93,7 @@ private:
         QByteArray data;
         bool post = false;
     };
+    Outgoing formPost(const QString &path, const Params &fields) const;
     QNetworkReply *start(const Outgoing &out);
     QCoro::Task<Answer> send(Outgoing out, bool retry);
     QCoro::Task<Answer> sendOnce(const Outgoing &out);
