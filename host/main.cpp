@@ -1,42 +1,50 @@
 #include "app_state.h"
 #include "demo_sandbox.h"
+#include "desktop_image_picker.h"
+#include "desktop_sharer.h"
+#include "host_window.h"
 #include "keychain_store.h"
+#include "no_haptics.h"
+#include "app_ui.h"
 #include "url_opener.h"
 
-#include <QDir>
+#include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#ifdef Q_OS_WIN
+#include "win_host.h"
+#endif
 
 namespace {
 
 QString sandboxProgram()
 {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/kelvora-sandbox");
-    if (QFileInfo::exists(beside))
+    if (QFileInfo::exists(beside) || QFileInfo::exists(beside + QStringLiteral(".exe")))
         return beside;
     return QStringLiteral(KELVORA_SANDBOX_PATH);
-}
-
-void loadFonts()
-{
-    const QStringList fonts = QDir(QStringLiteral(":/assets/fonts")).entryList({QStringLiteral("*.ttf")});
-    for (const QString &font : fonts)
-        QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/") + font);
-    QGuiApplication::setFont(QFont(QStringLiteral("Poppins")));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Kelvora"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
-    loadFonts();
+#ifdef Q_OS_WIN
+    win_host::attachParentConsole();
+    win_host::ComApartment com;
+#endif
+    // A widgets application: the desktop's save and open dialogs are widgets.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    if (!app_ui::prepareApplication()) {
+        qCritical("The program's fonts are missing.");
+        return 1;
+    }
 
     DemoSandbox demo;
     QUrl base(QStringLiteral(KELVORA_SERVICE_URL));
@@ -54,15 +62,22 @@ int main(int argc, char *argv[])
 
     KeychainStore store;
     DesktopUrlOpener urls;
-    AppState state(base, Platform{&store, &urls, nullptr, nullptr, nullptr});
+    DesktopSharer sharer;
+    DesktopImagePicker images;
+    NoHaptics haptics;
+    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics});
 
     QQmlApplicationEngine engine;
-    AppState::attach(&engine, &state);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/Kelvora/ui/shell/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    app_ui::prepareEngine(engine, &state);
+    QQuickWindow *window = showInterface(engine, app_ui::mainUrl());
+    if (!window) {
+        qCritical("The interface could not be loaded.");
         return 1;
+    }
+#ifdef Q_OS_WIN
+    win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId()));
+#endif
 
     state.start();
-    return QGuiApplication::exec();
+    return QApplication::exec();
 }

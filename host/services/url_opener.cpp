@@ -4,10 +4,13 @@
 
 bool DesktopUrlOpener::isAllowed(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        return !url.host().isEmpty();
+    // The WhatsApp application's own form of the send-text link.
+    return scheme == QLatin1String("whatsapp") && url.host() == QLatin1String("send");
 }
 
 bool DesktopUrlOpener::open(const QUrl &url)

@@ -1,7 +1,9 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Kelvora
 
+// The root view. Its interface is made anew when the language changes, so that every text follows at
+// once; the rest of the session is followed by bindings. The selected tab lives here and survives that.
 ApplicationWindow {
     id: window
     title: "Kelvora"
@@ -11,12 +13,51 @@ ApplicationWindow {
     height: 720
     minimumWidth: 420
     minimumHeight: 640
-    visible: true
+    color: KelvoraTheme.background
+    font.family: KelvoraTheme.font
+    // The host shows the window once it is built.
+    visible: false
 
-    Label {
-        anchors.centerIn: parent
-        text: AppState.ready ? AppState.t("home")
-                             : (AppState.startError !== undefined && AppState.startError !== null
-                                ? AppState.startError : "…")
+    readonly property alias start: start
+    readonly property alias shell: shell
+    readonly property Item view: body.item
+
+    Start { id: start }
+    Shell {
+        id: shell
+        shown: start.face === Start.Running
+    }
+
+    property string builtLang: AppState.lang
+    onBuiltLangChanged: {
+        body.active = false
+        body.active = true
+    }
+
+    Loader {
+        id: body
+        anchors.fill: parent
+        sourceComponent: StartView {
+            start: start
+            shell: shell
+        }
+    }
+
+    ToastView {}
+
+    // The system's back action: Alt+Left, Escape and the mouse's back button.
+    Shortcut {
+        sequences: [StandardKey.Back, "Alt+Left", "Escape"]
+        onActivated: if (body.item) body.item.back()
+    }
+    Shortcut {
+        sequences: ["F5", "Ctrl+R"]
+        onActivated: if (body.item) body.item.reloadVisible()
+    }
+    MouseArea {
+        anchors.fill: parent
+        z: 999
+        acceptedButtons: Qt.BackButton
+        onClicked: if (body.item) body.item.back()
     }
 }

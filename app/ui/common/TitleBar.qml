@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The white bar at the top of a screen: a back button when the screen can go back, the title and actions.
+Rectangle {
+    id: bar
+    property string title
+    property bool canGoBack: false
+    // A slight shadow when content scrolls under the bar.
+    property bool raised: false
+    default property alias actions: actionRow.data
+    signal back()
+
+    implicitHeight: KelvoraTheme.barHeight
+    color: KelvoraTheme.surface
+    z: 2
+
+    Rectangle {
+        anchors.top: parent.bottom
+        width: parent.width
+        height: 3
+        visible: bar.raised
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.08) }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: bar.canGoBack ? 4 : 16
+        anchors.rightMargin: 8
+        spacing: 4
+        ToolButton {
+            visible: bar.canGoBack
+            Accessible.name: AppState.t("back")
+            implicitWidth: 44
+            implicitHeight: 44
+            contentItem: Icon { name: "arrow_back"; color: KelvoraTheme.ink }
+            background: Rectangle {
+                radius: 22
+                color: parent.hovered ? KelvoraTheme.brandTint : "transparent"
+            }
+            onClicked: bar.back()
+        }
+        Text {
+            Layout.fillWidth: true
+            text: bar.title
+            font.pixelSize: KelvoraTheme.titleSize
+            font.weight: Font.Bold
+            color: KelvoraTheme.ink
+            elide: Text.ElideRight
+            Accessible.role: Accessible.TitleBar
+            Accessible.name: text
+        }
+        RowLayout {
+            id: actionRow
+            spacing: 4
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Kelvora
+
+// Draws the one toast of `Toasts` near the bottom of the window; a new toast replaces it at once.
+Item {
+    id: view
+    anchors.fill: parent
+    z: 1000
+
+    Rectangle {
+        id: bubble
+        objectName: "toast"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 96
+        width: Math.min(label.implicitWidth + 64, view.width - 32, 560)
+        height: label.implicitHeight + 28
+        radius: 14
+        color: Toasts.ok ? KelvoraTheme.success : KelvoraTheme.error
+        visible: Toasts.shown
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: Toasts.text
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.margins: 14
+            spacing: 10
+            Icon {
+                name: Toasts.ok ? "check_circle" : "error_outline"
+                size: 20
+                color: "white"
+            }
+            Text {
+                id: label
+                Layout.fillWidth: true
+                text: Toasts.text
+                color: "white"
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                wrapMode: Text.Wrap
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: Toasts.hide()
+        }
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The wide layout's side bar: the mark and name, one row per tab, and at the foot the signed-in name and
+// the service's host.
+Rectangle {
+    id: side
+    objectName: "sideBar"
+    required property Shell shell
+
+    gradient: Gradient {
+        GradientStop { position: 0; color: KelvoraTheme.brandDeep }
+        GradientStop { position: 1; color: KelvoraTheme.brand }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        anchors.topMargin: 24
+        spacing: 6
+
+        RowLayout {
+            Layout.bottomMargin: 22
+            Layout.leftMargin: 4
+            spacing: 12
+            Rectangle {
+                implicitWidth: 42
+                implicitHeight: 42
+                radius: 12
+                color: "white"
+                Image {
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    source: "qrc:/assets/img/mark.png"
+                    sourceSize.width: 60
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                }
+            }
+            Text {
+                text: "Kelvora"
+                color: "white"
+                font.pixelSize: 24
+                font.weight: Font.Bold
+            }
+        }
+
+        Repeater {
+            model: side.shell.wideTabs
+            delegate: AbstractButton {
+                id: row
+                required property int index
+                required property var modelData
+                readonly property bool selected: side.shell.current === index
+                Layout.fillWidth: true
+                implicitHeight: 50
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.selected: selected
+                onClicked: side.shell.sideBarTapped(index)
+
+                background: Rectangle {
+                    radius: 14
+                    color: row.selected ? "white" : row.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                }
+                contentItem: RowLayout {
+                    spacing: 14
+                    Icon {
+                        Layout.leftMargin: 14
+                        name: row.modelData.icon
+                        color: row.selected ? KelvoraTheme.brandDeep : "white"
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: row.modelData.label
+                        color: row.selected ? KelvoraTheme.brandDeep : "white"
+                        font.pixelSize: 15
+                        font.weight: row.selected ? Font.Bold : Font.Medium
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        RowLayout {
+            visible: side.shell.accountName.length > 0
+            Layout.leftMargin: 4
+            spacing: 8
+            Icon {
+                name: "account_circle"
+                size: 22
+                color: "white"
+            }
+            Text {
+                Layout.fillWidth: true
+                text: side.shell.accountName
+                color: "white"
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Text {
+            Layout.leftMargin: 4
+            Layout.fillWidth: true
+            text: side.shell.siteHost
+            color: Qt.rgba(1, 1, 1, 0.8)
+            font.pixelSize: 12
+            elide: Text.ElideRight
+        }
+    }
+}

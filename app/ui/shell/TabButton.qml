@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kelvora
+
+// One tab of the bottom bar: its icon on a rounded highlight when selected, and its label.
+AbstractButton {
+    id: button
+    property string label
+    property string icon
+    property bool selected: false
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+    Accessible.selected: selected
+
+    contentItem: Item {
+        Rectangle {
+            id: highlight
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 8
+            width: 50
+            height: 30
+            radius: 15
+            color: button.selected ? KelvoraTheme.brandTint : "transparent"
+            Icon {
+                anchors.centerIn: parent
+                name: button.icon
+                size: 24
+                color: button.selected ? KelvoraTheme.brand : KelvoraTheme.muted
+            }
+        }
+        Text {
+            anchors.top: highlight.bottom
+            anchors.topMargin: 4
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, parent.width - 4)
+            text: button.label
+            font.pixelSize: 11.5
+            font.weight: button.selected ? Font.Bold : Font.Normal
+            color: button.selected ? KelvoraTheme.brand : KelvoraTheme.ink
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+    background: Item {}
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kelvora
+
+// The central vote button of the narrow layout, docked in the bar's notch.
+AbstractButton {
+    id: button
+    objectName: "voteButton"
+    property bool selected: false
+    property string label
+
+    width: 64
+    height: 64
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+
+    background: Item {
+        // A soft shadow, stronger when the vote tab is selected.
+        Repeater {
+            model: 3
+            Rectangle {
+                required property int index
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: 4
+                width: 64 + 4 * (index + 1)
+                height: width
+                radius: width / 2
+                color: Qt.rgba(0.42, 0.39, 1, (button.selected ? 0.10 : 0.05) / (index + 1))
+            }
+        }
+        GradientBox {
+            anchors.fill: parent
+            radius: 32
+            from: KelvoraTheme.brand
+            to: KelvoraTheme.accent
+        }
+    }
+    contentItem: Icon {
+        name: "how_to_vote"
+        size: button.selected ? 32 : 30
+        color: "white"
+    }
+}

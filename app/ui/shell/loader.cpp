@@ -1,0 +1,72 @@
+#include "loader.h"
+
+#include "app_state.h"
+
+Loader::Loader(AppState *state, Load load, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_load(std::move(load))
+{
+}
+
+void Loader::begin()
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    run();
+}
+
+void Loader::reload()
+{
+    m_begun = true;
+    run();
+}
+
+void Loader::retry()
+{
+    m_loading = true;
+    emit changed();
+    reload();
+}
+
+void Loader::restart()
+{
+    m_result.reset();
+    m_error.reset();
+    retry();
+}
+
+QCoro::Task<> Loader::run()
+{
+    QPointer<Loader> self = this;
+    const int generation = ++m_generation;
+    ++m_running;
+    emit changed();
+    std::optional<QVariant> answer;
+    std::optional<ApiException> failure;
+    try {
+        answer = co_await m_load();
+    } catch (const ApiException &error) {
+        failure = error;
+    }
+    if (!self)
+        co_return;
+    --m_running;
+    if (generation != m_generation) {
+        emit changed();
+        co_return;
+    }
+    if (failure) {
+        // The service no longer knows this device's session: continue as a guest.
+        if (failure->unauthorized)
+            m_state->refreshQuietly();
+        m_error = failure->message;
+    } else {
+        m_error.reset();
+        m_result = *answer;
+    }
+    m_loading = false;
+    emit changed();
+    emit finished();
+}

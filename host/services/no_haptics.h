@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform.h"
+
+// Desktops have no vibration.
+class NoHaptics : public Haptics
+{
+public:
+    void impact() override {}
+};

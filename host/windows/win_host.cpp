@@ -1,0 +1,100 @@
+#include "win_host.h"
+
+#include <commctrl.h>
+#include <dwmapi.h>
+#include <objbase.h>
+
+#include <cstdio>
+#include <io.h>
+
+#ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
+#define DWMWA_USE_IMMERSIVE_DARK_MODE 20
+#endif
+
+namespace win_host {
+
+namespace {
+
+constexpr UINT_PTR themeSubclassId = 101;
+
+void reopen(FILE *stream, int descriptor)
+{
+    FILE *ignored = nullptr;
+    if (freopen_s(&ignored, "CONOUT$", "w", stream) != 0)
+        _dup2(_fileno(stdout), descriptor);
+}
+
+LRESULT CALLBACK themeSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_SETTINGCHANGE:
+        // Windows announces a switch between light and dark apps as "ImmersiveColorSet".
+        if (lParam && lstrcmpW(reinterpret_cast<LPCWSTR>(lParam), L"ImmersiveColorSet") == 0)
+            applyTitleBarTheme(window);
+        break;
+    case WM_DWMCOLORIZATIONCOLORCHANGED:
+        applyTitleBarTheme(window);
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(window, themeSubclass, themeSubclassId);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void attachParentConsole()
+{
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        reopen(stdout, 1);
+        reopen(stderr, 2);
+        return;
+    }
+    if (IsDebuggerPresent() && AllocConsole()) {
+        reopen(stdout, 1);
+        reopen(stderr, 2);
+    }
+}
+
+ComApartment::ComApartment()
+{
+    m_initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+ComApartment::~ComApartment()
+{
+    if (m_initialized)
+        CoUninitialize();
+}
+
+int appsUseLightTheme()
+{
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    const LSTATUS status =
+        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                     L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    if (status != ERROR_SUCCESS)
+        return -1;
+    return value == 0 ? 0 : 1;
+}
+
+void applyTitleBarTheme(HWND window)
+{
+    const int light = appsUseLightTheme();
+    if (light < 0)
+        return;
+    const BOOL dark = light == 0 ? TRUE : FALSE;
+    DwmSetWindowAttribute(window, DWMWA_USE_IMMERSIVE_DARK_MODE, &dark, sizeof(dark));
+}
+
+void followTitleBarTheme(HWND window)
+{
+    applyTitleBarTheme(window);
+    SetWindowSubclass(window, themeSubclass, themeSubclassId, 0);
+}
+
+} // namespace win_host

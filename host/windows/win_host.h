@@ -1,0 +1,38 @@
+#pragma once
+
+// The Windows-only parts of the program, in plain Win32.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace win_host {
+
+// Prints to the console of the program that started this one, if any. Without one, and with a debugger
+// attached, opens a console of its own so that the output is seen.
+void attachParentConsole();
+
+// COM for the interface thread, as a single-threaded apartment, for the lifetime of the object.
+class ComApartment
+{
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment &) = delete;
+    ComApartment &operator=(const ComApartment &) = delete;
+
+private:
+    bool m_initialized = false;
+};
+
+// The user's "apps use light theme" setting: 1 light, 0 dark, -1 when it cannot be read.
+int appsUseLightTheme();
+
+// Asks for a dark title bar exactly when the user's apps use the dark theme; changes nothing when the
+// setting cannot be read.
+void applyTitleBarTheme(HWND window);
+
+// Applies the title-bar theme now and again whenever the user switches between light and dark.
+void followTitleBarTheme(HWND window);
+
+} // namespace win_host
