@@ -312,14 +312,12 @@ void HttpConnection::cut(quint64 serial, bool midAnswer)
         return;
     m_state = State::Closing;
     if (midAnswer) {
-        // A head that promises more than is sent: the client is reading when the line drops.
+        // A head that promises more than is sent, then the line is closed at once: the client is
+        // reading when it drops and reports a broken answer (an HTTP client resends a request whose
+        // connection closed before any byte of an answer, so that is no fault a client sees).
         m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n"
                         "{\"success\":tr");
-        m_socket->flush();
-        QTimer::singleShot(50, this, [this] {
-            m_socket->abort();
-            deleteLater();
-        });
+        closeWhenWritten();
         return;
     }
     m_socket->abort();
