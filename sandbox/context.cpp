@@ -3,6 +3,8 @@
 #include "service.h"
 #include "texts.h"
 
+#include <cmath>
+
 void refuse(int status, const QString &message, const QJsonObject &extra)
 {
     throw Refusal{status, message, extra};
@@ -61,8 +63,9 @@ std::optional<qint64> Ctx::integer(const QString &name) const
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (value.isDouble()) {
+        // Whole numbers within what a double holds exactly; anything else is no id.
         const double n = value.toDouble();
-        if (n == double(qint64(n)))
+        if (std::isfinite(n) && std::abs(n) <= 9007199254740992.0 && n == std::floor(n))
             return qint64(n);
     } else if (value.isString()) {
         const QString text = value.toString().trimmed();

@@ -67,8 +67,13 @@ QSqlQuery prepared(const QString &connection, const QString &sql, const QVariant
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         throw DbError(("prepare: " + query.lastError().text() + " in " + sql).toStdString());
-    for (const QVariant &bind : binds)
-        query.addBindValue(bind);
+    for (const QVariant &bind : binds) {
+        // An empty text is a text: the driver would store a null QString as NULL.
+        if (bind.typeId() == QMetaType::QString && bind.toString().isNull())
+            query.addBindValue(QString(QLatin1String("")));
+        else
+            query.addBindValue(bind);
+    }
     if (!query.exec())
         throw DbError(("exec: " + query.lastError().text() + " in " + sql).toStdString());
     return query;

@@ -201,7 +201,7 @@ HttpResponse Service::appApi(const HttpRequest &request)
     if (route == m_actions.constEnd())
         return fail(404, ctx.t("unknown_action", {{"action", action.left(60)}}));
     const bool isGet = request.method == "GET" || request.method == "HEAD";
-    if ((route->method == Method::Get) != isGet)
+    if (route->method == Method::Get ? !isGet : request.method != "POST")
         return fail(405, ctx.t(route->method == Method::Get ? "use_get" : "use_post", {{"action", action}}));
     if (route->needsToken && !ctx.knownDevice())
         return fail(401, ctx.t(request.header("x-kelvora-token").isEmpty() ? "no_token" : "bad_token"));
