@@ -8,13 +8,15 @@ Page {
     id: page
     property bool raised: false
     default property alias body: holder.data
-    property alias barActions: bar.actions
+    // Buttons at the end of the title bar.
+    property Component trailing
 
     background: Rectangle { color: KelvoraTheme.background }
     header: TitleBar {
         id: bar
         title: page.title
         raised: page.raised
+        trailing: page.trailing
         canGoBack: page.StackView.index > 0
         onBack: page.StackView.view.pop()
     }

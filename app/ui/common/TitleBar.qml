@@ -10,7 +10,8 @@ Rectangle {
     property bool canGoBack: false
     // A slight shadow when content scrolls under the bar.
     property bool raised: false
-    default property alias actions: actionRow.data
+    // Buttons at the end of the bar.
+    property Component trailing
     signal back()
 
     implicitHeight: KelvoraTheme.barHeight
@@ -55,9 +56,9 @@ Rectangle {
             Accessible.role: Accessible.TitleBar
             Accessible.name: text
         }
-        RowLayout {
-            id: actionRow
-            spacing: 4
+        Loader {
+            sourceComponent: bar.trailing
+            visible: item !== null
         }
     }
 }

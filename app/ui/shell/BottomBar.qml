@@ -65,11 +65,11 @@ Item {
                 // The central space is a little wider than the tabs (12 to 10).
                 Layout.preferredWidth: index === 2 ? 12 : 10
 
-                TabButton {
+                BarTab {
                     anchors.fill: parent
                     visible: slot.index !== 2
                     label: slot.modelData.label
-                    icon: slot.modelData.icon
+                    iconName: slot.modelData.icon
                     selected: slot.selected
                     onClicked: bar.shell.current = slot.index
                 }

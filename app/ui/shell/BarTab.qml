@@ -6,7 +6,7 @@ import Kelvora
 AbstractButton {
     id: button
     property string label
-    property string icon
+    property string iconName
     property bool selected: false
 
     Accessible.role: Accessible.PageTab
@@ -24,7 +24,7 @@ AbstractButton {
             color: button.selected ? KelvoraTheme.brandTint : "transparent"
             Icon {
                 anchors.centerIn: parent
-                name: button.icon
+                name: button.iconName
                 size: 24
                 color: button.selected ? KelvoraTheme.brand : KelvoraTheme.muted
             }

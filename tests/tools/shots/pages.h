@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class AppState;
+class QQuickWindow;
+
+// What a page's setup can reach: the session, the root window, and a way to wait for the interface.
+struct ShotContext
+{
+    AppState *state = nullptr;
+    QQuickWindow *window = nullptr;
+    // Runs the event loop until `done` is true or `ms` pass; whether it became true.
+    std::function<bool(const std::function<bool()> &done, int ms)> waitFor;
+};
+
+// One page the tool can render: its file name and how to reach it from the started interface.
+struct ShotPage
+{
+    QString name;
+    QString description;
+    std::function<bool(ShotContext &)> show;
+};
+
+// Every page, in the order they are rendered. Add a screen's pages here.
+QList<ShotPage> shotPages();

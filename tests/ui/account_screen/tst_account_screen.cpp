@@ -1,0 +1,266 @@
+// The account tab: the profile card for guests and each kind of account, the language switch, the link
+// rows and logging out, through the screen's class and through its page.
+#include "../auth_screens/page_harness.h"
+#include "account_screen.h"
+#include "wait.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using Reply = ScriptedServer::Reply;
+
+namespace {
+
+const QString pageUrl = QStringLiteral("qrc:/Kelvora/ui/account_screen/AccountPage.qml");
+
+QByteArray loginAnswer(const QByteArray &account)
+{
+    return "{\"success\":true,\"account\":" + account + ",\"csrf\":\"c-1\"}";
+}
+
+// Signs the session in to `account` (JSON) through the service's login answer.
+void signIn(PageHarness &h, const QByteArray &account)
+{
+    h.server.script("login", Reply::json(loginAnswer(account)));
+    await(h.state->login(QStringLiteral("x"), QStringLiteral("y")));
+}
+
+} // namespace
+
+class TestAccountScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profileOfEachKindOfAccount_data()
+    {
+        QTest::addColumn<QByteArray>("account");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("roleLine");
+        QTest::addColumn<QString>("roomName");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("organizer with phone and room")
+            << QByteArray("{\"type\":\"admin\",\"id\":1,\"name\":\"Mussa\",\"phone\":\"0715000111\","
+                          "\"room\":{\"type\":\"private\",\"name\":\"Walimu SACCOS\"}}")
+            << "en" << "Organizer · 0715000111" << "Walimu SACCOS" << "admin_panel_settings";
+        QTest::newRow("voter without phone")
+            << QByteArray("{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"room\":{\"name\":\"Chama\"}}")
+            << "sw" << "Mpiga kura" << "Chama" << "how_to_vote";
+        QTest::newRow("voter with a null phone and no room")
+            << QByteArray("{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"phone\":null,\"room\":null}")
+            << "en" << "Voter" << "" << "how_to_vote";
+        QTest::newRow("super administrator")
+            << QByteArray("{\"type\":\"sadmin\",\"id\":9,\"name\":\"Admin\",\"phone\":null}")
+            << "sw" << "Msimamizi mkuu" << "" << "admin_panel_settings";
+        // No role text for a type the program does not know: the phone stands alone.
+        QTest::newRow("unknown type with phone")
+            << QByteArray("{\"type\":\"observer\",\"id\":4,\"name\":\"Juma\",\"phone\":\"0712000000\"}")
+            << "en" << "0712000000" << "" << "admin_panel_settings";
+        QTest::newRow("no type, no phone")
+            << QByteArray("{\"id\":5,\"name\":\"Juma\"}") << "en" << "" << "" << "admin_panel_settings";
+    }
+    void profileOfEachKindOfAccount()
+    {
+        QFETCH(QByteArray, account);
+        QFETCH(QString, lang);
+        QFETCH(QString, roleLine);
+        QFETCH(QString, roomName);
+        QFETCH(QString, icon);
+        PageHarness h;
+        h.state->setLang(lang);
+        AccountScreen screen;
+        screen.setState(h.state.get());
+        QVERIFY(!screen.signedIn());
+        QCOMPARE(screen.roleLine(), QString());
+
+        QSignalSpy changed(&screen, &AccountScreen::changed);
+        signIn(h, account);
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(screen.signedIn());
+        QCOMPARE(screen.roleLine(), roleLine);
+        QCOMPARE(screen.roomName(), roomName);
+        QCOMPARE(screen.avatarIcon(), icon);
+    }
+
+    void languageSwitchStoresAndSkipsTheCurrentOne()
+    {
+        PageHarness h;
+        AccountScreen screen;
+        screen.setState(h.state.get());
+        QSignalSpy changed(h.state.get(), &AppState::changed);
+        screen.setLang(QStringLiteral("sw")); // already Swahili
+        screen.setLang(QStringLiteral("fr")); // not offered
+        QVERIFY(changed.isEmpty());
+        QVERIFY(h.fakes.store.writes.isEmpty());
+        screen.setLang(QStringLiteral("en"));
+        QCOMPARE(h.state->lang(), QStringLiteral("en"));
+        QCOMPARE(h.fakes.store.writes, QStringList{QStringLiteral("lang=en")});
+        QCOMPARE(screen.lang(), QStringLiteral("en"));
+    }
+
+    void linkRowsOpenTheSitePages()
+    {
+        PageHarness h;
+        AccountScreen screen;
+        screen.setState(h.state.get());
+        const QVariantList links = screen.links();
+        QStringList targets;
+        for (const QVariant &link : links)
+            targets.append(link.toMap().value("target").toString());
+        QCOMPARE(targets, (QStringList{"join", "create_room", "support", "privacy_policy", "terms_conditions"}));
+        for (const QString &target : targets)
+            screen.openLink(target);
+        // The wizard is a screen of the program, not a site page.
+        const QString site = h.state->site();
+        QCOMPARE(h.fakes.urls.opened,
+                 (QList<QUrl>{QUrl(site + "join"), QUrl(site + "support"), QUrl(site + "privacy_policy"),
+                              QUrl(site + "terms_conditions")}));
+    }
+
+    void logoutWithoutConnectionStillSignsOut()
+    {
+        PageHarness h;
+        signIn(h, "{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\"}");
+        AccountScreen screen;
+        screen.setState(h.state.get());
+        Reply cut;
+        cut.cut = true;
+        h.server.script("logout", cut);
+        screen.logout();
+        QVERIFY(screen.loggingOut());
+        screen.logout(); // a second press meanwhile sends nothing more
+        QTRY_VERIFY_WITH_TIMEOUT(!screen.loggingOut(), 30000);
+        QVERIFY(!screen.signedIn());
+        QVERIFY(!h.state->account());
+        QVERIFY(h.server.requestsFor("logout").size() >= 1);
+        QVERIFY(h.server.requestsFor("logout").size() <= 2); // Qt itself may resend once on a cut
+    }
+
+    void guestPageHasNoLogoutButton()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        QVERIFY(PageHarness::shown(h.find("guestProfile")));
+        QVERIFY(!PageHarness::shown(h.find("accountProfile")));
+        QVERIFY(!PageHarness::shown(h.find("logoutButton")));
+        QVERIFY(PageHarness::shown(h.find("languageSelector")));
+        const QStringList texts = h.visibleTexts();
+        for (const char *key : {"not_logged_in", "login_to_continue", "join_election", "create_room", "support",
+                                "privacy", "terms", "powered_by"})
+            QVERIFY2(texts.contains(h.state->t(key, {})), key);
+
+        // The log-in button opens the login page on the same stack.
+        h.click(h.find("profileLogin"));
+        QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->objectName(), QStringLiteral("loginPage"));
+    }
+
+    void signedInPageShowsTheProfile()
+    {
+        PageHarness h;
+        h.state->setLang(QStringLiteral("en"));
+        signIn(h, "{\"type\":\"sadmin\",\"id\":9,\"name\":\"Kelvora Admin\"}");
+        QVERIFY(h.open(pageUrl, 1280, 800));
+        QVERIFY(PageHarness::shown(h.find("accountProfile")));
+        QVERIFY(!PageHarness::shown(h.find("guestProfile")));
+        QCOMPARE(h.find("accountName")->property("text").toString(), QStringLiteral("Kelvora Admin"));
+        QCOMPARE(h.find("roleLine")->property("text").toString(), QStringLiteral("Super admin"));
+        QVERIFY(!PageHarness::shown(h.find("roomName")));
+        QVERIFY(PageHarness::shown(h.find("logoutButton")));
+    }
+
+    void logoutAsksFirst()
+    {
+        PageHarness h;
+        signIn(h, "{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"phone\":\"0712345678\"}");
+        h.server.script("logout", Reply::json("{\"success\":true,\"account\":null}"));
+        QVERIFY(h.open(pageUrl));
+        auto *dialog = h.find<QObject>("logoutDialog");
+        QVERIFY(dialog);
+
+        // Dismissed by Escape, then by a press outside it: nothing is logged out.
+        h.click(h.find("logoutButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::keyClick(h.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        h.click(h.find("logoutButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTest::mouseClick(h.window.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        // Cancel, too.
+        h.click(h.find("logoutButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        h.click(h.find("logoutCancel"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTest::qWait(100);
+        QVERIFY(h.server.requestsFor("logout").isEmpty());
+        QVERIFY(h.state->account());
+
+        h.click(h.find("logoutButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        h.click(h.find("logoutConfirm"));
+        QTRY_VERIFY(!h.state->account());
+        QCOMPARE(h.server.requestsFor("logout").size(), 1);
+        QTRY_VERIFY(PageHarness::shown(h.find("guestProfile")));
+        QVERIFY(!PageHarness::shown(h.find("logoutButton")));
+    }
+
+    void languageSwitchChangesTheTexts()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        QVERIFY(h.visibleTexts().contains(QStringLiteral("Hujaingia")));
+        QVERIFY(h.find("lang_sw")->property("selected").toBool());
+
+        h.click(h.find("lang_en"));
+        QTRY_COMPARE(h.state->lang(), QStringLiteral("en"));
+        // The interface is made anew in English.
+        QTRY_VERIFY(h.visibleTexts().contains(QStringLiteral("Not logged in")));
+        const QStringList texts = h.visibleTexts();
+        QVERIFY(texts.contains(QStringLiteral("Privacy policy")));
+        QVERIFY(!texts.contains(QStringLiteral("Sera ya faragha")));
+        QVERIFY(h.find("lang_en")->property("selected").toBool());
+        QCOMPARE(h.page()->property("title").toString(), QStringLiteral("Account"));
+    }
+
+    void linkRowsAndKeyboard()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        // Every control can be reached with Tab, in reading order, and has a name.
+        QStringList names;
+        QQuickItem *first = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(h.window.get(), Qt::Key_Tab);
+            QQuickItem *focus = h.window->activeFocusItem();
+            QVERIFY(focus);
+            if (focus == first)
+                break;
+            if (!first)
+                first = focus;
+            names.append(PageHarness::accessibleName(focus));
+        }
+        QCOMPARE(names, (QStringList{"Ingia", "Kiswahili", "English", "Jiunge na uchaguzi", "Unda chumba cha uchaguzi",
+                                     "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
+
+        // The wizard row opens the create-room page; the others open the site.
+        h.fakes.urls.opened.clear();
+        const auto rows = h.find("links")->findChildren<QQuickItem *>();
+        QQuickItem *support = nullptr;
+        QQuickItem *create = nullptr;
+        for (QQuickItem *row : rows) {
+            if (row->property("label").toString() == QStringLiteral("Msaada"))
+                support = row;
+            if (row->property("label").toString() == QStringLiteral("Unda chumba cha uchaguzi"))
+                create = row;
+        }
+        h.click(support);
+        QCOMPARE(h.fakes.urls.opened, QList<QUrl>{QUrl(h.state->site() + "support")});
+        h.click(create);
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("createRoomPage"));
+    }
+};
+
+QTEST_MAIN(TestAccountScreen)
+#include "tst_account_screen.moc"

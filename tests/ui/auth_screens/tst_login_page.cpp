@@ -1,0 +1,203 @@
+// The login and account-choice pages offscreen: typing and Enter, the eye, the error box, the account
+// choice with its back action and its failure toast, the links, and the keyboard order.
+#include "page_harness.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using Reply = ScriptedServer::Reply;
+
+namespace {
+
+const QString pageUrl = QStringLiteral("qrc:/Kelvora/ui/auth_screens/LoginPage.qml");
+const QByteArray voterAnswer =
+    "{\"success\":true,\"account\":{\"type\":\"voter\",\"id\":17,\"name\":\"Asha\"},\"csrf\":\"c-2\"}";
+const QByteArray chooseTwo =
+    "{\"success\":true,\"choose\":true,\"choices\":["
+    "{\"key\":\"k-voter\",\"type\":\"voter\",\"label\":\"Walimu SACCOS\",\"detail\":\"Voter · Neema\"},"
+    "{\"key\":42,\"type\":\"admin\",\"label\":\"Umoja wa Vijana\",\"detail\":\"Organizer · Neema\"}]}";
+const QByteArray adminAnswer =
+    "{\"success\":true,\"account\":{\"type\":\"admin\",\"id\":3,\"name\":\"Neema\"},\"csrf\":\"c-3\"}";
+
+QJsonObject bodyOf(const ScriptedServer::Request &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+// Types into the field named `name` after giving it the focus by a click.
+void typeInto(PageHarness &h, const QString &name, const QString &text)
+{
+    h.click(h.find(name));
+    QTRY_VERIFY(h.find(name)->hasActiveFocus());
+    QTest::keyClicks(h.window.get(), text);
+}
+
+} // namespace
+
+class TestLoginPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void enterInThePasswordLogsIn()
+    {
+        PageHarness h;
+        h.server.script("login", Reply::json(voterAnswer));
+        QVERIFY(h.open(pageUrl));
+        QQuickItem *page = h.page();
+        QSignalSpy closed(page, SIGNAL(closed(bool)));
+
+        typeInto(h, "identifier", "  0712345678 ");
+        typeInto(h, "password", " kura 1234 ");
+        QCOMPARE(h.find("password")->property("echoMode").toInt(), 2); // TextInput.Password
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
+
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toBool(), true);
+        QTRY_COMPARE(h.depth(), 1);
+        const QJsonObject body = bodyOf(h.server.requestsFor("login").at(0));
+        QCOMPARE(body.value("identifier").toString(), QStringLiteral("0712345678"));
+        QCOMPARE(body.value("password").toString(), QStringLiteral(" kura 1234 "));
+        QCOMPARE(h.state->type(), QStringLiteral("voter"));
+    }
+
+    void enterDuringALoginDoesNothing()
+    {
+        PageHarness h;
+        Reply slow = Reply::json("{\"success\":false,\"message\":\"Jaza namba na nenosiri.\"}", 400);
+        slow.delayMs = 500;
+        h.server.script("login", slow);
+        QVERIFY(h.open(pageUrl));
+
+        // Empty fields still go to the service.
+        h.click(h.find("password"));
+        QTest::keyClick(h.window.get(), Qt::Key_Enter);
+        QTRY_VERIFY(PageHarness::shown(h.find("loginSpinner")));
+        QVERIFY(!h.find("loginButton")->isEnabled());
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
+        QTest::keyClick(h.window.get(), Qt::Key_Enter);
+        h.click(h.find("loginButton"));
+
+        QTRY_VERIFY(PageHarness::shown(h.find("loginError")));
+        QCOMPARE(h.server.requestsFor("login").size(), 1);
+        const QJsonObject body = bodyOf(h.server.requestsFor("login").at(0));
+        QCOMPARE(body.value("identifier"), QJsonValue(QString()));
+        QCOMPARE(body.value("password"), QJsonValue(QString()));
+        QVERIFY(h.visibleTexts().contains(QStringLiteral("Jaza namba na nenosiri.")));
+        QVERIFY(h.find("loginButton")->isEnabled());
+        QVERIFY(!PageHarness::shown(h.find("loginSpinner")));
+        QCOMPARE(h.depth(), 2);
+    }
+
+    void eyeShowsAndHidesThePassword()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        QQuickItem *password = h.find("password");
+        QQuickItem *eye = h.find("eye");
+        QCOMPARE(password->property("echoMode").toInt(), 2);
+        h.click(eye);
+        QCOMPARE(password->property("echoMode").toInt(), 0); // TextInput.Normal
+        h.click(eye);
+        QCOMPARE(password->property("echoMode").toInt(), 2);
+    }
+
+    void choiceClosedByBackLeavesTheLoginIdle()
+    {
+        PageHarness h;
+        h.server.script("login", Reply::json(chooseTwo));
+        QVERIFY(h.open(pageUrl));
+        QQuickItem *page = h.page();
+        QSignalSpy closed(page, SIGNAL(closed(bool)));
+        h.click(h.find("loginButton"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QVERIFY(h.find("choice0", h.top()));
+        QVERIFY(h.find("choice1", h.top()));
+        QVERIFY(!h.find("loginButton")->isEnabled()); // busy while the choice is open
+
+        QMetaObject::invokeMethod(h.stack(), "pop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, 0));
+        QTRY_VERIFY(h.find("loginButton")->isEnabled());
+        QCOMPARE(h.top(), page);
+        QVERIFY(closed.isEmpty());
+        QVERIFY(!h.state->account());
+        QVERIFY(!PageHarness::shown(h.find("loginError")));
+    }
+
+    void choosingAnAccountClosesBoth()
+    {
+        PageHarness h;
+        h.server.script("login", Reply::json(chooseTwo));
+        h.server.script("choose", Reply::json(adminAnswer));
+        QVERIFY(h.open(pageUrl));
+        QSignalSpy closed(h.page(), SIGNAL(closed(bool)));
+        h.click(h.find("loginButton"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        h.click(h.find("choice1", h.top()));
+        QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(closed.at(0).at(0).toBool(), true);
+        QTRY_COMPARE(h.depth(), 1);
+        QCOMPARE(bodyOf(h.server.requestsFor("choose").at(0)).value("key").toString(), QStringLiteral("42"));
+        QCOMPARE(h.state->type(), QStringLiteral("admin"));
+    }
+
+    void failedChoiceToastsAndStays()
+    {
+        PageHarness h;
+        h.server.script("login", Reply::json(chooseTwo));
+        h.server.script("choose", Reply::json("{\"success\":false,\"message\":\"Chaguo limekwisha muda.\"}", 400));
+        QVERIFY(h.open(pageUrl));
+        h.click(h.find("loginButton"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QQuickItem *choose = h.top();
+        h.click(h.find("choice0", choose));
+        QQuickItem *toast = h.find("toast");
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(h.visibleTexts().contains(QStringLiteral("Chaguo limekwisha muda.")));
+        QCOMPARE(h.top(), choose);
+        QVERIFY(h.find("choice0", choose)->isEnabled());
+        QVERIFY(!h.state->account());
+    }
+
+    void emptyChoiceListOpensWithNoCards()
+    {
+        PageHarness h;
+        h.server.script("login", Reply::json("{\"success\":true,\"choose\":true}"));
+        QVERIFY(h.open(pageUrl));
+        h.click(h.find("loginButton"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QVERIFY(!h.find("choice0", h.top()));
+    }
+
+    void linksAndKeyboardOrder()
+    {
+        PageHarness h;
+        h.state->setLang(QStringLiteral("en"));
+        QVERIFY(h.open(pageUrl, 1280, 800));
+        QStringList names;
+        QQuickItem *first = nullptr;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(h.window.get(), Qt::Key_Tab);
+            QQuickItem *focus = h.window->activeFocusItem();
+            QVERIFY(focus);
+            if (focus == first)
+                break;
+            if (!first)
+                first = focus;
+            names.append(PageHarness::accessibleName(focus));
+        }
+        QCOMPARE(names, (QStringList{"Phone or email", "Password", "Password", "Log in", "Forgot password?",
+                                     "Join an election", "Create a voting room"}));
+
+        h.click(h.find("forgotPassword"));
+        h.click(h.find("joinElection"));
+        const QString site = h.state->site();
+        QCOMPARE(h.fakes.urls.opened, (QList<QUrl>{QUrl(site + "forgot_password"), QUrl(site + "join")}));
+        h.click(h.find("createRoom"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("createRoomPage"));
+        QCOMPARE(h.depth(), 3);
+    }
+};
+
+QTEST_MAIN(TestLoginPage)
+#include "tst_login_page.moc"

@@ -1,0 +1,223 @@
+// The Awards tab and the award page as the user sees them: search on submit, the chips, ranked cards,
+// archived cards, the narrow list and the wide grid; the award header, categories, vote buttons,
+// sharing and the campaign poster.
+#include "../auth_screens/page_harness.h"
+#include "awards_fixtures.h"
+
+#include <QUrlQuery>
+
+using Reply = ScriptedServer::Reply;
+
+namespace {
+
+const QString listPage = QStringLiteral("qrc:/Kelvora/ui/awards_screens/AwardsScreenPage.qml");
+const QString awardPage = QStringLiteral("qrc:/Kelvora/ui/awards_screens/AwardScreenPage.qml");
+
+// Every item of a type with a name, shown or not, in creation order.
+QList<QQuickItem *> all(PageHarness &h, const QString &name)
+{
+    return h.window->contentItem()->findChildren<QQuickItem *>(name);
+}
+
+QList<QQuickItem *> shownOnly(const QList<QQuickItem *> &items)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *item : items) {
+        if (PageHarness::shown(item))
+            out.append(item);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAwardsPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void searchOnSubmitOnly()
+    {
+        PageHarness h;
+        h.server.script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
+        QVERIFY(h.open(listPage));
+        QTRY_COMPARE(h.server.requestsFor("awards").size(), 1);
+        QQuickItem *search = h.find("searchField");
+        search->forceActiveFocus();
+        QTest::keyClicks(h.window.get(), "  muziki  ");
+        QTest::qWait(100);
+        QCOMPARE(h.server.requestsFor("awards").size(), 1);
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
+        QTRY_COMPARE(h.server.requestsFor("awards").size(), 2);
+        QCOMPARE(h.server.requestsFor("awards").at(1).query("q"), QString("muziki"));
+        QCOMPARE(PageHarness::accessibleName(search), h.state->t("search_awards"));
+        QTRY_VERIFY(PageHarness::shown(h.find("noAwards")));
+        QVERIFY(h.visibleTexts().contains(h.state->t("no_awards")));
+    }
+
+    void chipsInOrder()
+    {
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
+        QVERIFY(h.open(listPage));
+        const QStringList keys{"all", "voting", "upcoming", "results", "top"};
+        QStringList labels;
+        double x = -1;
+        for (const QString &key : keys) {
+            QQuickItem *chip = nullptr;
+            QTRY_VERIFY(chip = h.find("chip_" + key));
+            const double at = chip->mapToScene({0, 0}).x();
+            QVERIFY2(at > x, qPrintable(key));
+            x = at;
+            labels.append(PageHarness::accessibleName(chip));
+            QCOMPARE(chip->property("iconName").toString().isEmpty(), key != "top");
+            QCOMPARE(chip->property("selected").toBool(), key == "all");
+        }
+        QCOMPARE(labels, (QStringList{"All", "Voting now", "Upcoming", "Results", "Top awards"}));
+    }
+
+    void topRanksTheCards_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("container");
+        QTest::newRow("narrow list") << 420 << "awardList";
+        QTest::newRow("wide grid") << 1280 << "awardGrid";
+    }
+    void topRanksTheCards()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, container);
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
+        QVERIFY(h.open(listPage, width, 860));
+        QTRY_VERIFY(h.find(container) && PageHarness::shown(h.find(container)));
+        QCOMPARE(shownOnly(all(h, "rankBadge")).size(), 0);
+        QVERIFY(shownOnly(all(h, "phasePill")).size() >= 4);
+
+        h.click(h.find("chip_top"));
+        QTRY_COMPARE(h.server.requestsFor("awards").size(), 2);
+        QCOMPARE(h.server.requestsFor("awards").at(1).query("phase"), QString("top"));
+        QTRY_VERIFY(h.find(container) && shownOnly(all(h, "rankBadge")).size() >= 4);
+        const QList<QQuickItem *> badges = shownOnly(all(h, "rankBadge"));
+        QStringList texts;
+        for (QQuickItem *badge : badges)
+            texts.append(PageHarness::accessibleName(badge));
+        QVERIFY(texts.startsWith("#1"));
+        QVERIFY(texts.contains("#4"));
+        // Gold, silver and bronze gradients, then lavender.
+        QVERIFY(badges.at(0)->property("from").value<QColor>() != badges.at(0)->property("to").value<QColor>());
+        QCOMPARE(badges.at(3)->property("from").value<QColor>(), badges.at(3)->property("to").value<QColor>());
+        QCOMPARE(shownOnly(all(h, "phasePill")).size(), 0);
+        QVERIFY(h.visibleTexts().contains("900 people voted"));
+
+        // Leaving "top" removes both.
+        h.click(h.find("chip_all"));
+        QTRY_COMPARE(h.server.requestsFor("awards").size(), 3);
+        QTRY_VERIFY(h.find(container) && shownOnly(all(h, "phasePill")).size() >= 4);
+        QCOMPARE(shownOnly(all(h, "rankBadge")).size(), 0);
+    }
+
+    void archivedCardsLeadNowhere()
+    {
+        PageHarness h;
+        h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
+        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(h.open(listPage, 420, 1400));
+        QQuickItem *archived = nullptr;
+        QTRY_VERIFY(!all(h, "chevron").isEmpty());
+        for (QQuickItem *card : h.window->contentItem()->findChildren<QQuickItem *>()) {
+            if (card->property("info").isValid() && card->property("info").toMap().value("id") == "18")
+                archived = card;
+        }
+        QVERIFY(archived);
+        QCOMPARE(shownOnly(all(h, "chevron")).size(), 4);
+        QVERIFY(!archived->property("activeFocusOnTab").toBool());
+        h.click(archived);
+        QTest::qWait(100);
+        QCOMPARE(h.depth(), 2);
+
+        QQuickItem *first = nullptr;
+        for (QQuickItem *card : h.window->contentItem()->findChildren<QQuickItem *>()) {
+            if (card->property("info").isValid() && card->property("info").toMap().value("id") == "12")
+                first = card;
+        }
+        h.click(first);
+        QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
+        QTRY_VERIFY(h.server.requestsFor("award").size() == 1);
+        QCOMPARE(h.server.requestsFor("award").at(0).query("id"), QString("12"));
+    }
+
+    void awardPageWhileVoting()
+    {
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(h.open(awardPage, 1280, 800, {{"awardId", "12"}}));
+        QTRY_VERIFY(h.find("awardName"));
+        const QStringList texts = h.visibleTexts();
+        QVERIFY(texts.contains("Tuzo za Muziki Tanzania 2025"));
+        QVERIFY(texts.contains("Voting closes: Mar 20, 2026 6:00 PM"));
+        QVERIFY(!PageHarness::shown(h.find("liveResultsOff")));
+        QVERIFY(texts.contains("1,520 votes"));
+        QVERIFY(texts.contains("No candidates yet."));
+        QCOMPARE(shownOnly(all(h, "voteButton")).size(), 2);
+        QCOMPARE(shownOnly(all(h, "posterButton")).size(), 2);
+        QCOMPARE(PageHarness::accessibleName(all(h, "posterButton").at(0)), QString("Campaign poster"));
+
+        // Share: the WhatsApp link with the name, a line break and the link.
+        h.click(h.find("shareAward"));
+        QCOMPARE(h.fakes.urls.opened.size(), 1);
+        const QUrl opened = h.fakes.urls.opened.at(0);
+        QCOMPARE(opened.host(), QString("wa.me"));
+        QVERIFY(opened.toString(QUrl::FullyEncoded).contains("Tuzo%20za%20Muziki%20Tanzania%202025%0Ahttps%3A%2F%2Fkura.example.tz%2Fa%2F4CC1EF"));
+
+        // The campaign poster from the megaphone, and from the card itself.
+        h.click(all(h, "posterButton").at(0));
+        QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->property("kind").toString(), QString("campaign"));
+        QCOMPARE(h.top()->property("link").toString(), QString("https://kura.example.tz/a/4CC1EF?n=TM01"));
+        QCOMPARE(h.top()->property("category").toString(), QString("Msanii Bora wa Kiume"));
+    }
+
+    void awardPageWithoutProgramVotes()
+    {
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("award", Reply::json(awardsFixture("award_paid.json")));
+        QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "14"}}));
+        QTRY_VERIFY(h.find("awardName"));
+        QVERIFY(PageHarness::shown(h.find("liveResultsOff")));
+        QCOMPARE(shownOnly(all(h, "voteButton")).size(), 0);
+        QCOMPARE(shownOnly(all(h, "posterButton")).size(), 1);
+        QVERIFY(shownOnly(all(h, "votes")).isEmpty());
+        // A tap on the card opens the campaign poster; the nominee has no link, so the award's stands in.
+        QQuickItem *card = all(h, "posterButton").at(0)->parentItem()->parentItem();
+        QTest::mouseClick(h.window.get(), Qt::LeftButton, {}, card->mapToScene({20, 20}).toPoint());
+        QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->property("link").toString(), QString("https://kura.example.tz/a/C0FFEE"));
+        QCOMPARE(h.top()->property("code").toString(), QString());
+    }
+
+    void awardLoadFailureOffersRetry()
+    {
+        PageHarness h;
+        h.server.script("award", Reply::json("{\"success\":false,\"message\":\"Award not found.\"}", 404));
+        QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "99"}}));
+        QTRY_VERIFY(h.visibleTexts().contains("Award not found."));
+        h.server.script("award", Reply::json(awardsFixture("award_paid.json")));
+        QQuickItem *retry = nullptr;
+        for (QQuickItem *item : h.find("errorPanel")->findChildren<QQuickItem *>()) {
+            if (item->inherits("QQuickAbstractButton"))
+                retry = item;
+        }
+        QCOMPARE(PageHarness::accessibleName(retry), h.state->t("retry"));
+        h.click(retry);
+        QTRY_VERIFY(h.find("awardName"));
+    }
+};
+
+QTEST_MAIN(TestAwardsPages)
+#include "tst_awards_pages.moc"

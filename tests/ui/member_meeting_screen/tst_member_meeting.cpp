@@ -1,0 +1,372 @@
+#include "../voter_screens/member_harness.h"
+
+#include "member_meeting_screen.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+using namespace members_test;
+
+namespace {
+
+using Fields = QList<QPair<QString, QString>>;
+
+QJsonObject withMotion(QJsonObject answer, const QJsonObject &changes)
+{
+    QJsonObject motion = answer.value("current").toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        motion.insert(it.key(), it.value());
+    answer.insert("current", motion);
+    return answer;
+}
+
+// A meeting screen whose poll is too slow to get in the way, with its first answer shown.
+MemberMeetingScreen *shown(Harness &h, const QJsonObject &answer)
+{
+    h.server.script("my_meeting", json(answer));
+    auto *screen = h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 600000 }");
+    if (!QTest::qWaitFor([&] { return screen->hasData(); }, 5000))
+        qWarning("the meeting did not load");
+    return screen;
+}
+
+} // namespace
+
+class TestMemberMeeting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void headerAndQuorum()
+    {
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, fixture("meeting"));
+        const QVariantMap view = screen->view();
+        QVERIFY(view.value("hasMeeting").toBool());
+        QCOMPARE(view.value("roomName").toString(), QStringLiteral("CHAMA CHA WALIMU"));
+        QCOMPARE(view.value("presentLine").toString(), QStringLiteral("10 present, 13 needed"));
+        QCOMPARE(view.value("quorumLabel").toString(), QStringLiteral("No quorum yet"));
+        QCOMPARE(view.value("byProxyLine").toString(), QStringLiteral("+3 by proxy"));
+        delete screen;
+
+        // Missing numbers count as 0, a missing verdict is "not met", and no proxies means no line.
+        QJsonObject bare = fixture("meeting");
+        bare.insert("quorum", QJsonObject{{"proxies", 0}});
+        bare.insert("room", QJsonValue());
+        screen = shown(h, bare);
+        QCOMPARE(screen->view().value("presentLine").toString(), QStringLiteral("0 present, 0 needed"));
+        QCOMPARE(screen->view().value("quorumLabel").toString(), QStringLiteral("No quorum yet"));
+        QCOMPARE(screen->view().value("byProxyLine").toString(), QString());
+        QCOMPARE(screen->view().value("roomName").toString(), QString());
+        delete screen;
+    }
+
+    // What the motion card shows, in its order of precedence, and who may vote.
+    void motionCard_data()
+    {
+        QTest::addColumn<QJsonObject>("motion");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<QStringList>("proxyLines");
+        QTest::newRow("open, mine") << QJsonObject{{"mine", true}} << true << QString("voted")
+                                    << QStringList{"Vote for Juma Komba (proxy)", "Vote for Rehema Ngowi recorded"};
+        QTest::newRow("open, not present") << QJsonObject{} << false << QString("presentFirst") << QStringList{};
+        QTest::newRow("open, mine, not present") << QJsonObject{{"mine", true}} << false << QString("voted") << QStringList{};
+        QTest::newRow("open") << QJsonObject{} << true << QString("buttons")
+                              << QStringList{"Vote for Juma Komba (proxy)", "Vote for Rehema Ngowi recorded"};
+        QTest::newRow("closed") << QJsonObject{{"status", "closed"}} << true << QString("none") << QStringList{};
+    }
+    void motionCard()
+    {
+        QFETCH(QJsonObject, motion);
+        QFETCH(bool, present);
+        Harness h;
+        QJsonObject answer = withMotion(fixture("meeting"), motion);
+        answer.insert("present", present);
+        MemberMeetingScreen *screen = shown(h, answer);
+        const QVariantMap card = screen->view().value("motion").toMap();
+        QTEST(card.value("shows").toString(), "shows");
+        QStringList lines;
+        for (const QVariant &proxy : card.value("proxies").toList())
+            lines.append(proxy.toMap().value("line").toString());
+        QTEST(lines, "proxyLines");
+        delete screen;
+    }
+
+    void closedMotionBars_data()
+    {
+        QTest::addColumn<QJsonObject>("motion");
+        QTest::addColumn<QList<double>>("percents");
+        QTest::addColumn<bool>("yesWins");
+        QTest::newRow("passed") << QJsonObject{{"result", "passed"}, {"yes", 6}, {"no", 3}, {"abstain", 3}}
+                                << QList<double>{50, 25, 25} << true;
+        QTest::newRow("failed") << QJsonObject{{"result", "failed"}, {"yes", 1}, {"no", 3}}
+                                << QList<double>{25, 75, 0} << false;
+        QTest::newRow("no votes, passed") << QJsonObject{{"result", "passed"}} << QList<double>{0, 0, 0} << true;
+        QTest::newRow("no votes, failed") << QJsonObject{{"result", "failed"}} << QList<double>{0, 0, 0} << false;
+    }
+    void closedMotionBars()
+    {
+        QFETCH(QJsonObject, motion);
+        QFETCH(QList<double>, percents);
+        QFETCH(bool, yesWins);
+        motion.insert("status", "closed");
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, withMotion(fixture("meeting"), motion));
+        const QVariantMap card = screen->view().value("motion").toMap();
+        QCOMPARE(card.value("status").toString(), yesWins ? QStringLiteral("passed") : QStringLiteral("failed"));
+        const QVariantList bars = card.value("bars").toList();
+        QCOMPARE(bars.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(bars.at(i).toMap().value("percent").toDouble(), percents.at(i));
+            QCOMPARE(bars.at(i).toMap().value("winner").toBool(), i == 0 && yesWins);
+        }
+        QCOMPARE(bars.at(0).toMap().value("label").toString(), QStringLiteral("Yes"));
+        delete screen;
+    }
+
+    void noMeetingShowsNothingElse()
+    {
+        Harness h;
+        QJsonObject answer = fixture("meeting");
+        answer.insert("meeting", QJsonValue());
+        MemberMeetingScreen *screen = shown(h, answer);
+        QCOMPARE(screen->view(), (QVariantMap{{"hasMeeting", false}}));
+        QVERIFY(screen->polling());
+        delete screen;
+    }
+
+    void proxyNoticeOnlyBeforeCheckIn()
+    {
+        Harness h;
+        QJsonObject answer = fixture("meeting");
+        answer.insert("present", false);
+        answer.insert("my_proxy", "Baraka Mushi");
+        MemberMeetingScreen *screen = shown(h, answer);
+        QCOMPARE(screen->view().value("myProxyNotice").toString(),
+                 QStringLiteral("Baraka Mushi holds your proxy and votes for you. If you press \"I am here\", you vote "
+                                "yourself and the proxy ends."));
+        answer.insert("present", true);
+        h.server.script("my_meeting", json(answer));
+        await(screen->fetch(true));
+        QCOMPARE(screen->view().value("myProxyNotice").toString(), QString());
+        QVERIFY(screen->view().value("present").toBool());
+        delete screen;
+    }
+
+    // Check-in and the votes: what is posted, the form token of the meeting answer (else the session's),
+    // the haptic pulse and toast on success, and the quiet reload after it.
+    void posts_data()
+    {
+        QTest::addColumn<QString>("step"); // checkIn, own, proxy
+        QTest::addColumn<bool>("ownToken");
+        QTest::addColumn<Fields>("fields");
+        QTest::newRow("check in") << QString("checkIn") << true
+                                  << Fields{{"action", "check_in"}, {"csrf_token", "meeting-token"}};
+        QTest::newRow("check in, session token") << QString("checkIn") << false
+                                                 << Fields{{"action", "check_in"}, {"csrf_token", "session-token"}};
+        QTest::newRow("own vote") << QString("own") << true
+                                  << Fields{{"action", "vote"}, {"motion_id", "44"}, {"choice", "no"},
+                                            {"csrf_token", "meeting-token"}};
+        QTest::newRow("proxy vote") << QString("proxy") << true
+                                    << Fields{{"action", "vote"}, {"motion_id", "44"}, {"choice", "abstain"},
+                                              {"for_member", "601"}, {"csrf_token", "meeting-token"}};
+    }
+    void posts()
+    {
+        QFETCH(QString, step);
+        QFETCH(bool, ownToken);
+        Harness h;
+        QJsonObject answer = fixture("meeting");
+        if (!ownToken)
+            answer.insert("csrf", QJsonValue());
+        MemberMeetingScreen *screen = shown(h, answer);
+        h.server.script("voter/meeting", Reply::json("{\"success\":true,\"message\":\"Recorded\"}"));
+        QSignalSpy pending(screen, &MemberMeetingScreen::pendingChanged);
+
+        if (step == "checkIn") {
+            screen->checkIn();
+        } else {
+            if (step == "own")
+                screen->askVote("no");
+            else
+                screen->askProxyVote("601", "abstain");
+            QCOMPARE(pending.count(), 1);
+            const QVariantMap question = screen->property("pending").toMap();
+            if (step == "own") {
+                QCOMPARE(question.value("title").toString(), QStringLiteral("No"));
+                QCOMPARE(question.value("text").toString(),
+                         QStringLiteral("Your choice: No. A vote cannot be changed afterwards."));
+            } else {
+                QCOMPARE(question.value("title").toString(), QStringLiteral("Abstain"));
+                QCOMPARE(question.value("text").toString(),
+                         QStringLiteral("Your choice: Abstain, for Juma Komba. A vote cannot be changed afterwards."));
+            }
+            QVERIFY(h.server.requestsFor("voter/meeting").isEmpty());
+            screen->confirmVote();
+            QVERIFY(!screen->property("pending").isValid());
+        }
+        QVERIFY(screen->busy());
+        QTRY_VERIFY(!screen->busy());
+        QTEST(h.formOf("voter/meeting"), "fields");
+        QCOMPARE(h.fakes.haptics.impacts, 1);
+        QVERIFY(h.toasts()->ok());
+        QCOMPARE(h.toasts()->text(), QStringLiteral("Recorded"));
+        QTRY_COMPARE(h.server.requestsFor("my_meeting").size(), 2);
+        delete screen;
+    }
+
+    void refusedPostIsAnErrorToast()
+    {
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, fixture("meeting"));
+        h.server.script("voter/meeting", Reply::json("{\"success\":false,\"message\":\"Voting has closed.\"}", 403));
+        screen->askVote("yes");
+        screen->confirmVote();
+        QTRY_VERIFY(!screen->busy());
+        QVERIFY(!h.toasts()->ok());
+        QCOMPARE(h.toasts()->text(), QStringLiteral("Voting has closed."));
+        QCOMPARE(h.fakes.haptics.impacts, 0);
+        QTRY_COMPARE(h.server.requestsFor("my_meeting").size(), 2);
+        delete screen;
+    }
+
+    // Nothing is asked or sent for a vote that cannot be cast now, and a refusal sends nothing.
+    void votesThatAreNotOffered_data()
+    {
+        QTest::addColumn<QJsonObject>("motion");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("forMember");
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("not present") << QJsonObject{} << false << QString("") << QString("yes");
+        QTest::newRow("own vote in") << QJsonObject{{"mine", true}} << true << QString("") << QString("yes");
+        QTest::newRow("closed") << QJsonObject{{"status", "closed"}} << true << QString("") << QString("yes");
+        QTest::newRow("proxy already voted") << QJsonObject{} << true << QString("602") << QString("yes");
+        QTest::newRow("not a represented member") << QJsonObject{} << true << QString("999") << QString("yes");
+        QTest::newRow("not a choice") << QJsonObject{} << true << QString("") << QString("maybe");
+    }
+    void votesThatAreNotOffered()
+    {
+        QFETCH(QJsonObject, motion);
+        QFETCH(bool, present);
+        QFETCH(QString, forMember);
+        QFETCH(QString, choice);
+        Harness h;
+        QJsonObject answer = withMotion(fixture("meeting"), motion);
+        answer.insert("present", present);
+        MemberMeetingScreen *screen = shown(h, answer);
+        if (forMember.isEmpty())
+            screen->askVote(choice);
+        else
+            screen->askProxyVote(forMember, choice);
+        QVERIFY(!screen->property("pending").isValid());
+        screen->confirmVote();
+        QVERIFY(!screen->busy());
+        delete screen;
+    }
+
+    void cancelledConfirmationSendsNothing()
+    {
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, fixture("meeting"));
+        screen->askProxyVote("601", "yes");
+        QVERIFY(screen->property("pending").isValid());
+        screen->cancelVote();
+        QVERIFY(!screen->property("pending").isValid());
+        screen->confirmVote();
+        QTest::qWait(100);
+        QVERIFY(h.server.requestsFor("voter/meeting").isEmpty());
+        QVERIFY(!screen->busy());
+        delete screen;
+    }
+
+    // The first load fails: the error with retry; a quiet poll that fails keeps it, one that succeeds
+    // shows the meeting; a later failure (quiet or not) leaves the meeting on screen.
+    void failuresAndPolling()
+    {
+        Harness h;
+        h.server.script("my_meeting", Reply::json("{\"success\":false,\"message\":\"Server busy\"}", 500));
+        auto *screen = h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 100 }");
+        QVERIFY(screen->loading());
+        QTRY_VERIFY(screen->error().has_value());
+        QCOMPARE(*screen->error(), QStringLiteral("Server busy"));
+        QVERIFY(!screen->hasData());
+        QTRY_VERIFY(h.server.requestsFor("my_meeting").size() >= 3);
+        QCOMPARE(*screen->error(), QStringLiteral("Server busy"));
+
+        h.server.script("my_meeting", json(fixture("meeting")));
+        QTRY_VERIFY(screen->hasData());
+        QVERIFY(!screen->error());
+
+        h.server.script("my_meeting", Reply::json("{\"success\":false,\"message\":\"Server busy\"}", 500));
+        await(screen->fetch(false));
+        QVERIFY(screen->hasData());
+        QVERIFY(!screen->error());
+        QVERIFY(!screen->loading());
+        delete screen;
+    }
+
+    // While a post runs the poll skips its ticks.
+    void pollSkipsTicksWhileBusy()
+    {
+        Harness h;
+        h.server.script("my_meeting", json(fixture("meeting")));
+        auto *screen = h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 50 }");
+        QTRY_VERIFY(screen->hasData());
+        Reply slow = Reply::json("{\"success\":true,\"message\":\"ok\"}");
+        slow.delayMs = 500;
+        h.server.script("voter/meeting", slow);
+        screen->checkIn();
+        QVERIFY(screen->busy());
+        const int before = h.server.requestsFor("my_meeting").size();
+        QTest::qWait(350);
+        QVERIFY(screen->busy());
+        // A poll sent just before the post may still arrive; no tick during the post sends one.
+        QVERIFY(h.server.requestsFor("my_meeting").size() <= before + 1);
+        QTRY_VERIFY(!screen->busy());
+        QTRY_VERIFY(h.server.requestsFor("my_meeting").size() >= before + 3);
+        delete screen;
+    }
+
+    // The screen goes away during a load, during a post and between polls: no reply touches it, and no
+    // poll runs after it.
+    void screenGone_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("first load") << QString("load");
+        QTest::newRow("a poll") << QString("poll");
+        QTest::newRow("a post") << QString("post");
+    }
+    void screenGone()
+    {
+        QFETCH(QString, during);
+        Harness h;
+        Reply slow = json(fixture("meeting"));
+        slow.delayMs = during == "load" ? 200 : 0;
+        h.server.script("my_meeting", slow);
+        QPointer<MemberMeetingScreen> screen =
+            h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 100 }");
+        if (during == "poll") {
+            QTRY_VERIFY(screen->hasData());
+            slow.delayMs = 200;
+            h.server.script("my_meeting", slow);
+            const int before = h.server.requestsFor("my_meeting").size();
+            QTRY_VERIFY(h.server.requestsFor("my_meeting").size() > before);
+        } else if (during == "post") {
+            QTRY_VERIFY(screen->hasData());
+            Reply post = Reply::json("{\"success\":true,\"message\":\"ok\"}");
+            post.delayMs = 200;
+            h.server.script("voter/meeting", post);
+            screen->checkIn();
+            QTRY_COMPARE(h.server.requestsFor("voter/meeting").size(), 1);
+        }
+        delete screen.data();
+        const int after = h.server.requestsFor("my_meeting").size();
+        QTest::qWait(600);
+        QCOMPARE(h.server.requestsFor("my_meeting").size(), after);
+        QVERIFY(!h.toasts()->shown());
+    }
+};
+
+QTEST_MAIN(TestMemberMeeting)
+#include "tst_member_meeting.moc"

@@ -1,0 +1,203 @@
+#include "app_ui.h"
+#include "shell.h"
+#include "ui_harness.h"
+#include "wait.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QTest>
+
+// The shell in its two layouts, its own tab per account type, and how it follows the session.
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+    static Shell *shellOf(const UiHarness &ui) { return qobject_cast<Shell *>(ui.rootObject("shell")); }
+
+    static QJsonObject account(const QString &type, const QJsonObject &room = {})
+    {
+        QJsonObject a{{"type", type}, {"id", 17}, {"name", "Asha Mrema"}};
+        if (!room.isEmpty())
+            a.insert("room", room);
+        return a;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
+    void layoutFollowsTheWidthAndKeepsTheTab()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(979, 800));
+        ui.start();
+        QTRY_VERIFY(ui.find("narrowShell"));
+        QVERIFY(ui.find("bottomBar"));
+        QVERIFY(!ui.find("sideBar"));
+        shellOf(ui)->setCurrent(1);
+
+        ui.window->resize(980, 800);
+        QTRY_VERIFY(ui.find("wideShell"));
+        QVERIFY(ui.find("sideBar"));
+        QVERIFY(!ui.find("narrowShell"));
+        QCOMPARE(shellOf(ui)->current(), 1);
+        QVERIFY(ui.find("tabStack1"));
+        QCOMPARE(qobject_cast<QQuickItem *>(ui.find("sideBar"))->width(), 260.0);
+
+        shellOf(ui)->setCurrent(4);
+        ui.window->resize(979, 800);
+        QTRY_VERIFY(ui.find("narrowShell"));
+        QCOMPARE(shellOf(ui)->current(), 4);
+    }
+
+    void ownTabByAccountType_data()
+    {
+        QTest::addColumn<QJsonObject>("account");
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("narrowLabel");
+        QTest::addColumn<QString>("wideLabel");
+        QTest::newRow("admin") << account("admin") << int(Shell::Organizer) << "OrganizerHomePage" << "Dashboard"
+                               << "Dashboard";
+        QTest::newRow("public voter with an award")
+            << account("voter", {{"type", "public"}, {"award", 12}}) << int(Shell::AwardPage)
+            << "AwardScreenPage" << "Election" << "My election";
+        QTest::newRow("public voter without an award")
+            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "VoterHomePage" << "Election"
+            << "My election";
+        QTest::newRow("private voter") << account("voter", {{"type", "private"}, {"award", 12}}) << int(Shell::Ballot)
+                                       << "VoterHomePage" << "Election" << "My election";
+        QTest::newRow("sadmin") << account("sadmin") << int(Shell::SuperAdmin) << "superAdminPage" << "Election"
+                                << "My election";
+        QTest::newRow("guest") << QJsonObject() << int(Shell::Guest) << "guestPage" << "Election" << "My election";
+        QTest::newRow("unknown type") << account("auditor") << int(Shell::Guest) << "guestPage" << "Election"
+                                      << "My election";
+    }
+    void ownTabByAccountType()
+    {
+        QFETCH(QJsonObject, account);
+        QFETCH(int, screen);
+        QFETCH(QString, page);
+        QFETCH(QString, narrowLabel);
+        QFETCH(QString, wideLabel);
+        UiHarness ui;
+        ui.scriptAccount(account);
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        QCOMPARE(int(shell->ownScreen()), screen);
+        QCOMPARE(shell->narrowTabs().at(3).toMap().value("label").toString(), narrowLabel);
+        QCOMPARE(shell->wideTabs().at(3).toMap().value("label").toString(), wideLabel);
+        shell->setCurrent(3);
+        QTRY_VERIFY(ui.find(page));
+        if (screen == Shell::AwardPage)
+            QCOMPARE(ui.find(page)->property("awardId").toString(), QStringLiteral("12"));
+    }
+
+    void sideBarShowsTheSignedInName()
+    {
+        UiHarness ui;
+        ui.scriptAccount(account("admin"));
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        QCOMPARE(shellOf(ui)->accountName(), QStringLiteral("Asha Mrema"));
+        QCOMPARE(shellOf(ui)->siteHost(), QStringLiteral("vote.kelvora.example"));
+        UiHarness guest;
+        guest.scriptGuest();
+        QVERIFY(guest.load(1280, 800));
+        guest.start();
+        QCOMPARE(shellOf(guest)->accountName(), QString());
+    }
+
+    void languageChangeStartsTheWideStacksOverAndKeepsTheTab()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        shell->setCurrent(1);
+        QTRY_VERIFY(ui.find("tabStack1"));
+        QQuickItem *stack = ui.find("tabStack1");
+        QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant(QStringLiteral(
+                                                           "qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"))));
+        QTRY_COMPARE(ui.find("tabStack1")->property("depth").toInt(), 2);
+        const int generation = shell->generation();
+
+        ui.state->setLang(QStringLiteral("sw"));
+        QCOMPARE(shell->generation(), generation + 1);
+        QCOMPARE(shell->current(), 1);
+        QTRY_VERIFY(ui.find("tabStack1"));
+        QCOMPARE(ui.find("tabStack1")->property("depth").toInt(), 1);
+        QCOMPARE(shell->wideTabs().at(1).toMap().value("label").toString(), QStringLiteral("Tuzo"));
+    }
+
+    void loginStartsTheStacksOverButNotTheNarrowTabs()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(420, 860));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        const int generation = shell->generation();
+        QCOMPARE(shell->ownKey(), QStringLiteral("guest:null"));
+        ui.scriptAccount(account("admin"));
+        await(ui.state->refresh());
+        QCOMPARE(shell->generation(), generation + 1);
+        QCOMPARE(shell->identity(), QStringLiteral("admin:17:en"));
+        shell->setCurrent(3);
+        QTRY_VERIFY(ui.find("OrganizerHomePage"));
+    }
+
+    void tabRequestSelectsTheTabAndIsReset()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(420, 860));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        QCOMPARE(shell->current(), 0);
+        ui.state->setTabRequest(3);
+        QCOMPARE(shell->current(), 3);
+        QCOMPARE(ui.state->tabRequest(), std::nullopt);
+        QTRY_VERIFY(ui.find("guestPage"));
+    }
+
+    void sideBarRowOfTheSelectedTabGoesBackToItsFirstScreen()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        shell->setCurrent(3);
+        QTRY_VERIFY(ui.find("guestPage"));
+        QQuickItem *stack = ui.find("tabStack3");
+        QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant(QStringLiteral(
+                                                           "qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"))));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        shell->sideBarTapped(3);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QCOMPARE(shell->current(), 3);
+        shell->sideBarTapped(0);
+        QCOMPARE(shell->current(), 0);
+    }
+
+    void backKeyPopsTheVisibleStack()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        QTRY_VERIFY(ui.find("tabStack0"));
+        QQuickItem *stack = ui.find("tabStack0");
+        QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant(QStringLiteral(
+                                                           "qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"))));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

@@ -1,0 +1,81 @@
+#include "app_ui.h"
+#include "start.h"
+#include "ui_harness.h"
+#include "wait.h"
+
+#include <QTest>
+
+using Reply = ScriptedServer::Reply;
+
+// The start view's four faces, in the order they are chosen.
+class TestStartView : public QObject
+{
+    Q_OBJECT
+
+    static Start *startOf(const UiHarness &ui) { return qobject_cast<Start *>(ui.rootObject("start")); }
+
+private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
+    void splashWhileStartingThenShell()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        Reply slow = Reply::json("{\"success\":true,\"app\":{\"min_build\":1}}");
+        slow.delayMs = 400;
+        ui.server.script("hello", slow);
+        QVERIFY(ui.load());
+        auto task = ui.state->start();
+        QCOMPARE(startOf(ui)->face(), Start::Splash);
+        QVERIFY(ui.find("splash"));
+        QVERIFY(!ui.find("narrowShell"));
+        await(std::move(task));
+        QCOMPARE(startOf(ui)->face(), Start::Running);
+        QTRY_VERIFY(ui.find("narrowShell"));
+        QVERIFY(!ui.find("splash"));
+    }
+
+    void updateScreenWinsOverARunningSession()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        ui.server.script("hello", Reply::json("{\"success\":true,\"app\":{\"min_build\":2,\"site\":\"https://s.example/\"}}"));
+        QVERIFY(ui.load());
+        ui.start();
+        QVERIFY(ui.state->ready());
+        QCOMPARE(startOf(ui)->face(), Start::Update);
+        QTRY_VERIFY(ui.find("updateScreen"));
+        QVERIFY(!ui.find("narrowShell"));
+        QVERIFY(!ui.find("rootStack"));
+        // Its one action opens the download page.
+        QMetaObject::invokeMethod(ui.find("updateScreen"), "action");
+        QCOMPARE(ui.platform.urls.opened, QList<QUrl>{QUrl("https://s.example/download")});
+    }
+
+    void failurePanelStaysUntilTheNextStartSucceeds()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        ui.server.script("hello", Reply{0, {}, "application/json", 0, true});
+        QVERIFY(ui.load());
+        ui.start();
+        QCOMPARE(startOf(ui)->face(), Start::Failed);
+        QTRY_VERIFY(ui.find("startFailure"));
+        const QString message = ui.find("startFailure")->property("text").toString();
+        QVERIFY(!message.isEmpty());
+
+        Reply slow = Reply::json("{\"success\":true,\"app\":{\"min_build\":1}}");
+        slow.delayMs = 400;
+        ui.server.script("hello", slow);
+        startOf(ui)->startAgain();
+        // The panel stays as it was while the new attempt runs.
+        QTest::qWait(100);
+        QVERIFY(ui.find("startFailure"));
+        QCOMPARE(ui.find("startFailure")->property("text").toString(), message);
+        QTRY_VERIFY(ui.find("narrowShell"));
+        QVERIFY(!ui.find("startFailure"));
+    }
+};
+
+QTEST_MAIN(TestStartView)
+#include "tst_start_view.moc"
