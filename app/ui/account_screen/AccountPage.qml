@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The account tab: who is signed in (or the way to log in), the interface language, links to joining an
+// election, creating a room and the site's help pages, and logging out.
+ScreenPage {
+    id: page
+    objectName: "accountPage"
+
+    title: AppState.t("account")
+    raised: !flick.atYBeginning
+
+    AccountScreen { id: screen }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + pad.top + pad.bottom
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        readonly property var pad: Kit.pagePad(width, { left: 16, top: 8, right: 16, bottom: 60 }, 760)
+
+        ColumnLayout {
+            id: column
+            x: flick.pad.left
+            y: flick.pad.top
+            width: flick.width - flick.pad.left - flick.pad.right
+            spacing: 0
+
+            ProfileCard {
+                Layout.fillWidth: true
+                screen: screen
+                onLogin: AccountRoutes.open(page, AccountRoutes.login)
+            }
+
+            SectionTitle {
+                Layout.fillWidth: true
+                title: AppState.t("language")
+                icon: "translate"
+            }
+            LanguageSelector {
+                Layout.fillWidth: true
+                lang: screen.lang
+                onChosen: code => screen.setLang(code)
+            }
+
+            Card {
+                objectName: "links"
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                implicitHeight: links.implicitHeight + 8
+                ColumnLayout {
+                    id: links
+                    anchors.fill: parent
+                    anchors.topMargin: 4
+                    anchors.bottomMargin: 4
+                    spacing: 0
+                    Repeater {
+                        model: screen.links
+                        delegate: LinkRow {
+                            required property var modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            label: modelData.label
+                            iconName: modelData.icon
+                            divider: index > 0
+                            onClicked: {
+                                if (modelData.target === "create_room")
+                                    AccountRoutes.open(page, AccountRoutes.createRoom)
+                                else
+                                    screen.openLink(modelData.target)
+                            }
+                        }
+                    }
+                }
+            }
+
+            AuthOutlinedButton {
+                objectName: "logoutButton"
+                Layout.fillWidth: true
+                Layout.topMargin: 18
+                Layout.minimumHeight: 48
+                visible: screen.signedIn
+                enabled: !screen.loggingOut
+                tint: KelvoraTheme.error
+                iconName: "logout"
+                text: AppState.t("logout")
+                onClicked: logoutDialog.open()
+            }
+
+            Text {
+                Layout.fillWidth: true
+                Layout.topMargin: 24
+                text: AppState.t("powered_by")
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                font.family: KelvoraTheme.font
+                font.pixelSize: 12
+                color: KelvoraTheme.muted
+            }
+        }
+    }
+
+    LogoutDialog {
+        id: logoutDialog
+        onConfirmed: screen.logout()
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "screen.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+class Toasts;
+
+// The accounts an identifier matches (a member of one room may organize another): the user picks one and
+// the service signs the device in to it.
+class ChooseAccountScreen : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The choices as the service sent them (maps with `key`, `type`, `label`, `detail`).
+    Q_PROPERTY(QVariantList choices READ choices WRITE setChoices NOTIFY choicesChanged)
+    // What each card shows: `label`, `detail` and `icon`, in the order given.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY choicesChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    using Screen::Screen;
+
+    QVariantList choices() const { return m_choices; }
+    void setChoices(const QVariantList &choices);
+    QVariantList rows() const;
+    bool busy() const { return m_busy; }
+
+    // Where failures are toasted; by default the toasts of the engine the screen lives in.
+    void setToasts(Toasts *toasts) { m_toasts = toasts; }
+
+    // Signs in to the choice at `index`; does nothing while a choice is under way.
+    Q_INVOKABLE void pick(int index);
+
+    // The key sent back for a choice: its `key` in text form (numbers without a decimal part).
+    static QString keyOf(const QVariantMap &choice);
+
+signals:
+    void choicesChanged();
+    void busyChanged();
+    // Signed in: the screen closes with the result true.
+    void chosen();
+    // The service refused the choice; the list stays open so that another can be tried.
+    void failed(const QString &message);
+
+private:
+    QCoro::Task<> choose(QString key);
+    void setBusy(bool busy);
+
+    QVariantList m_choices;
+    bool m_busy = false;
+    QPointer<Toasts> m_toasts;
+};

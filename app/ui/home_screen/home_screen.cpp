@@ -1,0 +1,36 @@
+#include "home_screen.h"
+
+#include "app_state.h"
+#include "loader.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+void HomeScreen::start()
+{
+    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    connect(m_loader, &Loader::changed, this, &HomeScreen::itemsChanged);
+    emit loaderChanged();
+}
+
+QCoro::Task<QVariant> HomeScreen::fetch()
+{
+    const QJsonObject answer = co_await state()->api().get(QStringLiteral("home"));
+    co_return QVariant(votingNow(answer));
+}
+
+QVariantList HomeScreen::votingNow(const QJsonObject &answer)
+{
+    QVariantList items;
+    const QJsonArray list = answer.value(QLatin1String("voting_now")).toArray();
+    for (const QJsonValue &item : list) {
+        if (item.isObject())
+            items.append(item.toObject().toVariantMap());
+    }
+    return items;
+}
+
+QVariantList HomeScreen::items() const
+{
+    return m_loader ? m_loader->result().toList() : QVariantList();
+}
