@@ -1,0 +1,121 @@
+#include "poster_items.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+PosterBackdrop::PosterBackdrop(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
+
+void PosterBackdrop::paint(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->scale(width() / 1080.0, height() / 1920.0);
+    QLinearGradient gradient(0, 0, 1080, 1920);
+    gradient.setColorAt(0, QColor(0x5B, 0x54, 0xE8));
+    gradient.setColorAt(0.55, QColor(0x8E, 0x5F, 0xD8));
+    gradient.setColorAt(1, QColor(0xFF, 0x65, 0x84));
+    painter->fillRect(QRectF(0, 0, 1080, 1920), gradient);
+
+    struct Circle
+    {
+        double x, y, r, opacity;
+    };
+    static const Circle circles[] = {
+        {180, 260, 300, 0.10}, {940, 520, 380, 0.08}, {120, 1500, 420, 0.07}, {980, 1780, 300, 0.10}};
+    painter->setPen(Qt::NoPen);
+    for (const Circle &c : circles) {
+        QColor white(Qt::white);
+        white.setAlphaF(c.opacity);
+        painter->setBrush(white);
+        painter->drawEllipse(QPointF(c.x, c.y), c.r, c.r);
+    }
+}
+
+PosterImage::PosterImage(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
+
+void PosterImage::setImage(const QImage &image)
+{
+    if (image == m_image)
+        return;
+    m_image = image;
+    emit imageChanged();
+    update();
+}
+
+void PosterImage::setRadius(qreal radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit looksChanged();
+    update();
+}
+
+void PosterImage::setCrop(bool crop)
+{
+    if (crop == m_crop)
+        return;
+    m_crop = crop;
+    emit looksChanged();
+    update();
+}
+
+void PosterImage::paint(QPainter *painter)
+{
+    if (m_image.isNull() || width() <= 0 || height() <= 0)
+        return;
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(0, 0, width(), height());
+    QPainterPath clip;
+    clip.addRoundedRect(box, m_radius, m_radius);
+    painter->setClipPath(clip);
+
+    const QSizeF source = m_image.size();
+    const double scale = m_crop ? std::max(box.width() / source.width(), box.height() / source.height())
+                                : std::min(box.width() / source.width(), box.height() / source.height());
+    const QSizeF drawn = source * scale;
+    const QRectF target(box.center().x() - drawn.width() / 2, box.center().y() - drawn.height() / 2, drawn.width(),
+                        drawn.height());
+    painter->drawImage(target, m_image);
+}
+
+CornerMask::CornerMask(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
+
+void CornerMask::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit looksChanged();
+    update();
+}
+
+void CornerMask::setRadius(qreal radius)
+{
+    if (radius == m_radius)
+        return;
+    m_radius = radius;
+    emit looksChanged();
+    update();
+}
+
+void CornerMask::paint(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, width(), height());
+    QPainterPath outside;
+    outside.addRect(box);
+    QPainterPath inside;
+    inside.addRoundedRect(box, m_radius, m_radius);
+    painter->fillPath(outside.subtracted(inside), m_color);
+}
