@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// A filter chip of the awards list: its label and, for "top", a medal.
+Button {
+    id: chip
+    property string iconName
+    property bool selected: false
+
+    checkable: false
+    implicitHeight: 36
+    leftPadding: 14
+    rightPadding: 14
+    font.pixelSize: 13
+    font.weight: selected ? Font.DemiBold : Font.Medium
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: selected
+
+    contentItem: RowLayout {
+        spacing: 6
+        Icon {
+            visible: chip.iconName.length > 0
+            name: chip.iconName
+            size: 16
+            color: chip.selected ? KelvoraTheme.brand : KelvoraTheme.warning
+        }
+        Text {
+            text: chip.text
+            font: chip.font
+            color: chip.selected ? KelvoraTheme.brand : KelvoraTheme.ink
+        }
+    }
+    background: Rectangle {
+        radius: 18
+        color: chip.selected ? KelvoraTheme.brandTint : KelvoraTheme.surface
+        border.width: chip.visualFocus ? 2 : 1
+        border.color: chip.selected || chip.visualFocus ? KelvoraTheme.brand : KelvoraTheme.fieldBorder
+    }
+}

@@ -1,0 +1,107 @@
+#include "award_screen.h"
+
+#include "app_state.h"
+#include "award_fields.h"
+#include "awards_rules.h"
+#include "formats.h"
+#include "loader.h"
+#include "poster_rules.h"
+#include "web_page.h"
+
+AwardScreen::AwardScreen(QObject *parent)
+    : Screen(parent)
+{
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(noticeMs);
+    connect(&m_noticeTimer, &QTimer::timeout, this, &AwardScreen::hideNotice);
+}
+
+void AwardScreen::start()
+{
+    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+}
+
+void AwardScreen::setAwardId(const QString &id)
+{
+    if (id == m_awardId)
+        return;
+    m_awardId = id;
+    emit awardIdChanged();
+}
+
+QCoro::Task<QVariant> AwardScreen::fetch()
+{
+    const Params params{{QStringLiteral("id"), m_awardId}};
+    const QJsonObject answer = co_await state()->api().get(QStringLiteral("award"), params);
+    const QJsonValue award = answer.value(QLatin1String("award"));
+    co_return award.isObject() ? QVariant(award.toObject().toVariantMap()) : QVariant(QVariantMap());
+}
+
+QVariantMap AwardScreen::header(const QVariantMap &award) const
+{
+    using namespace award_fields;
+    QString dates;
+    if (const auto line = awards::dateLine(award))
+        dates = state()->t(line->labelKey) + QStringLiteral(": ") + formats::dateTime(state()->lang(), line->date);
+    return {{QStringLiteral("name"), text(award, QStringLiteral("name"))},
+            {QStringLiteral("organization"), text(award, QStringLiteral("organization"))},
+            {QStringLiteral("logo"), text(award, QStringLiteral("logo"))},
+            {QStringLiteral("phase"), award.value(QStringLiteral("phase"))},
+            {QStringLiteral("codeText"), state()->t(QStringLiteral("code")) + QLatin1Char(' ') + text(award, QStringLiteral("code"))},
+            {QStringLiteral("dateLine"), dates},
+            {QStringLiteral("liveResultsOff"), !isTrue(award, QStringLiteral("live_results"))}};
+}
+
+bool AwardScreen::canVote(const QVariantMap &award) const
+{
+    return awards::canVote(award);
+}
+
+QString AwardScreen::votesText(const QVariantMap &nominee) const
+{
+    if (!award_fields::has(nominee, QStringLiteral("votes")))
+        return {};
+    const TextParams params{{QStringLiteral("n"), formats::fmtNum(award_fields::number(nominee, QStringLiteral("votes")))}};
+    return state()->t(QStringLiteral("votes_n"), params);
+}
+
+void AwardScreen::share(const QVariantMap &award) const
+{
+    const QString text = award_fields::text(award, QStringLiteral("name")) + QLatin1Char('\n')
+                         + award_fields::text(award, QStringLiteral("link"));
+    web_page::open(*state(), web_page::whatsAppLink(text));
+}
+
+QVariantMap AwardScreen::posterArgs(const QVariantMap &award, const QString &category, const QString &kind,
+                                    const QVariantMap &nominee) const
+{
+    return poster::args(award, category, kind, nominee);
+}
+
+void AwardScreen::voteEnded(const QVariant &result, const QVariantMap &award, const QString &category,
+                            const QVariantMap &nominee)
+{
+    // Closed without a confirmed vote.
+    if (!result.isValid() || result.isNull() || result.typeId() != QMetaType::QString)
+        return;
+    const QString text = result.toString();
+    m_notice = text.isEmpty() ? state()->t(QStringLiteral("poster_after_vote")) : text;
+    m_noticeShown = true;
+    QVariantMap voted = nominee;
+    voted.insert(QStringLiteral("link"), award.value(QStringLiteral("link")));
+    m_votedPoster = poster::args(award, category, QStringLiteral("voted"), voted);
+    emit noticeChanged();
+    m_noticeTimer.start();
+    // Vote counts have changed.
+    if (m_loader)
+        m_loader->reload();
+}
+
+void AwardScreen::hideNotice()
+{
+    m_noticeTimer.stop();
+    if (!m_noticeShown)
+        return;
+    m_noticeShown = false;
+    emit noticeChanged();
+}

@@ -1,0 +1,50 @@
+#include "awards_rules.h"
+
+#include "award_fields.h"
+
+namespace awards {
+
+const QStringList &phases()
+{
+    static const QStringList keys{QStringLiteral("all"), QStringLiteral("voting"), QStringLiteral("upcoming"),
+                                  QStringLiteral("results"), QStringLiteral("top")};
+    return keys;
+}
+
+RankLook rankLook(int rank)
+{
+    switch (rank) {
+    case 1:
+        return {QColor(0xFF, 0xD5, 0x4F), QColor(0xE0, 0x9B, 0x00), Qt::white};
+    case 2:
+        return {QColor(0xD7, 0xDC, 0xE3), QColor(0x8E, 0x99, 0xA8), Qt::white};
+    case 3:
+        return {QColor(0xE3, 0xA5, 0x6F), QColor(0xA8, 0x62, 0x2F), Qt::white};
+    default:
+        return {QColor(0xEE, 0xEB, 0xFF), QColor(0xEE, 0xEB, 0xFF), QColor(0x6C, 0x63, 0xFF)};
+    }
+}
+
+std::optional<DateLine> dateLine(const QVariantMap &award)
+{
+    if (!award_fields::has(award, QStringLiteral("voting_end")))
+        return std::nullopt;
+    const QString phase = award_fields::text(award, QStringLiteral("phase"));
+    DateLine line;
+    if (phase == QLatin1String("voting"))
+        line.labelKey = QStringLiteral("voting_ends");
+    else if (phase == QLatin1String("ended"))
+        line.labelKey = QStringLiteral("phase_ended");
+    else
+        line.labelKey = QStringLiteral("voting_opens");
+    line.date = award.value(phase == QLatin1String("upcoming") ? QStringLiteral("voting_start") : QStringLiteral("voting_end"));
+    return line;
+}
+
+bool canVote(const QVariantMap &award)
+{
+    return award_fields::text(award, QStringLiteral("phase")) == QLatin1String("voting")
+           && award_fields::isTrue(award, QStringLiteral("free_votes"));
+}
+
+} // namespace awards

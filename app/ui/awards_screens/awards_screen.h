@@ -1,0 +1,62 @@
+#pragma once
+
+#include "loader.h"
+#include "screen.h"
+
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+// The Awards tab: the list of public awards, searched by name or code and filtered by phase. "top"
+// ranks the awards as the service orders them and shows how many people voted.
+class AwardsScreen : public Screen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Loader *loader READ loader CONSTANT)
+    Q_PROPERTY(QString phase READ phase NOTIFY filterChanged)
+    Q_PROPERTY(QString query READ query NOTIFY filterChanged)
+    Q_PROPERTY(bool ranked READ ranked NOTIFY filterChanged)
+    // What the search field holds (kept with the tab; only a submit makes it the query).
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    // The filter chips: {key, label, icon, selected}.
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
+
+public:
+    explicit AwardsScreen(QObject *parent = nullptr);
+
+    Loader *loader() const { return m_loader; }
+    QString phase() const { return m_phase; }
+    QString query() const { return m_query; }
+    bool ranked() const { return m_phase == QLatin1String("top"); }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QVariantList chips() const;
+
+    // The search field was submitted: its trimmed text becomes the query and the list loads afresh.
+    Q_INVOKABLE void search(const QString &text);
+    // A chip was selected: its phase filters the list, which loads afresh; the query stays.
+    Q_INVOKABLE void selectPhase(const QString &key);
+
+    // What one award card shows. `index` is the card's 0-based place in the list (its rank on "top").
+    // {id, name, organization, logo, phase, archived, rank (0 when unranked), rankText, rankFrom, rankTo,
+    //  rankColor, votedText, votersText, codeText}
+    Q_INVOKABLE QVariantMap card(const QVariantMap &award, int index) const;
+
+signals:
+    void filterChanged();
+    void searchTextChanged();
+    void chipsChanged();
+
+protected:
+    void start() override;
+
+private:
+    QCoro::Task<QVariant> fetch();
+
+    Loader *m_loader = nullptr;
+    QString m_phase = QStringLiteral("all");
+    QString m_query;
+    QString m_searchText;
+};
