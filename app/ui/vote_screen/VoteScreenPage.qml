@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The Vote tab: the voter's own election, the code box and what is open for voting now.
+ScreenPage {
+    id: page
+    objectName: "VoteScreenPage"
+    readonly property alias screen: voteScreen
+    readonly property alias dialog: membersDialog
+
+    title: AppState.t("vote")
+
+    VoteScreen {
+        id: voteScreen
+        onOpenAward: id => Navigation.push(page, awardPage, { awardId: id })
+        onOpenBallot: Navigation.push(page, ballotPage)
+        onMembersOnly: title => {
+            membersDialog.title = title
+            membersDialog.open()
+        }
+    }
+
+    Component {
+        id: awardPage
+        AwardScreenPage {}
+    }
+    Component {
+        id: ballotPage
+        VoterHomePage {}
+    }
+
+    // The login screen, on the navigation stack this tab is on.
+    function openLogin() {
+        return Navigation.push(page, "qrc:/Kelvora/ui/auth_screens/LoginPage.qml")
+    }
+
+    LoadFrame {
+        id: frame
+        anchors.fill: parent
+        loader: voteScreen.loader
+        content: Component {
+            VoteBody {
+                screen: voteScreen
+                votingNow: voteScreen.loader.result || []
+            }
+        }
+    }
+
+    Dialog {
+        id: membersDialog
+        objectName: "membersDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 380, 420)
+        modal: true
+        padding: 22
+        onClosed: voteScreen.dialogClosed()
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title
+
+        background: Rectangle {
+            radius: 22
+            color: KelvoraTheme.surface
+        }
+        header: ColumnLayout {
+            spacing: 10
+            Icon {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 22
+                name: "lock"
+                size: 36
+                color: KelvoraTheme.brand
+            }
+            Text {
+                objectName: "dialogTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: 22
+                Layout.rightMargin: 22
+                text: membersDialog.title
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                color: KelvoraTheme.ink
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+        contentItem: Text {
+            text: AppState.t("private_room")
+            font.pixelSize: 14
+            color: KelvoraTheme.muted
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        footer: RowLayout {
+            spacing: 10
+            TonalButton {
+                id: cancelButton
+                objectName: "dialogCancel"
+                Layout.fillWidth: true
+                Layout.leftMargin: 22
+                Layout.bottomMargin: 22
+                text: AppState.t("cancel")
+                KeyNavigation.tab: loginButton
+                onClicked: membersDialog.close()
+            }
+            FilledButton {
+                id: loginButton
+                objectName: "dialogLogin"
+                Layout.fillWidth: true
+                Layout.rightMargin: 22
+                Layout.bottomMargin: 22
+                text: AppState.t("login")
+                focus: true
+                KeyNavigation.tab: cancelButton
+                onClicked: {
+                    membersDialog.close()
+                    page.openLogin()
+                }
+            }
+        }
+    }
+}
