@@ -33,6 +33,8 @@ class TestAccountScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
     void profileOfEachKindOfAccount_data()
     {
         QTest::addColumn<QByteArray>("account");

@@ -4,6 +4,7 @@
 // the toast view, and the root view's rule that the interface is made anew when the language changes.
 
 #include "app_state.h"
+#include "app_ui.h"
 #include "fakes.h"
 #include "scripted_server.h"
 
@@ -31,8 +32,7 @@ public:
     bool open(const QString &pageUrl, int width = 420, int height = 860, const QVariantMap &properties = {})
     {
         engine = std::make_unique<QQmlEngine>();
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        AppState::attach(engine.get(), state.get());
+        app_ui::prepareEngine(*engine, state.get());
         QQmlComponent component(engine.get());
         component.setData(
             "import QtQuick\n"

@@ -40,6 +40,8 @@ class TestLoginPage : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
     void enterInThePasswordLogsIn()
     {
         PageHarness h;

@@ -117,7 +117,7 @@ private slots:
         // Base padding: 16 left and right, 8 top, 24 bottom.
         QTest::newRow("narrower than the maximum") << 420.0 << 720.0 << 16.0 << 16.0;
         QTest::newRow("exactly fits") << 752.0 << 720.0 << 16.0 << 16.0;
-        QTest::newRow("wider: centred") << 1020.0 << 720.0 << 166.0 << 166.0;
+        QTest::newRow("wider: centred") << 1020.0 << 720.0 << 150.0 << 150.0;
         QTest::newRow("one pixel wider") << 753.0 << 720.0 << 16.5 << 16.5;
     }
     void pagePad()
@@ -144,7 +144,7 @@ private slots:
         QTest::newRow("two exactly") << 744.0 << 360.0 << 2 << 366.0;
         QTest::newRow("never five") << 2000.0 << 360.0 << 4 << 491.0;
         QTest::newRow("narrower than a tile") << 200.0 << 360.0 << 1 << 200.0;
-        QTest::newRow("three") << 1000.0 << 300.0 << 3 << 992.0 / 3;
+        QTest::newRow("three") << 1000.0 << 300.0 << 3 << 976.0 / 3;
     }
     void gridColumns()
     {

@@ -35,6 +35,8 @@ class TestHomeScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
     void openItemsOfTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("answer");

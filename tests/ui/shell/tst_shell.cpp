@@ -1,6 +1,6 @@
 #include "app_ui.h"
 #include "shell.h"
-#include "ui_harness.h"
+#include "interface_harness.h"
 #include "wait.h"
 
 #include <QJsonArray>

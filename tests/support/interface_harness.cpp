@@ -1,4 +1,4 @@
-#include "ui_harness.h"
+#include "interface_harness.h"
 
 #include "app_ui.h"
 #include "wait.h"
