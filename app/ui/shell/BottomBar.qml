@@ -28,7 +28,6 @@ Item {
     Shape {
         anchors.fill: parent
         antialiasing: true
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             fillColor: KelvoraTheme.surface
             strokeColor: "transparent"
