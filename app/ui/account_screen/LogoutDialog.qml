@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kelvora
 
 // Asks before logging out; only the filled "log out" logs out. Pressing outside or Escape dismisses it.
@@ -22,7 +23,7 @@ Dialog {
         radius: 22
         color: KelvoraTheme.surface
     }
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
 
     contentItem: ColumnLayout {
         spacing: 0
@@ -42,7 +43,7 @@ Dialog {
             text: AppState.t("logout_q")
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
-            font.pixelSize: 14.5
+            font.pixelSize: 15
             color: KelvoraTheme.muted
         }
         RowLayout {

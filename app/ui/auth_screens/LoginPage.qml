@@ -162,7 +162,7 @@ ScreenPage {
                     text: screen.error
                     wrapMode: Text.Wrap
                     font.family: KelvoraTheme.font
-                    font.pixelSize: 13.5
+                    font.pixelSize: 14
                     color: "#B02A2A"
                 }
             }

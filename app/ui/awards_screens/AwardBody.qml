@@ -51,7 +51,7 @@ Item {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.header.organization
-                    font.pixelSize: 13.5
+                    font.pixelSize: 14
                     color: KelvoraTheme.muted
                     wrapMode: Text.Wrap
                 }
@@ -74,7 +74,7 @@ Item {
             Layout.topMargin: 6
             visible: text.length > 0
             text: body.header.dateLine
-            font.pixelSize: 13.5
+            font.pixelSize: 14
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
         }
@@ -112,7 +112,7 @@ Item {
                     objectName: "noCandidates"
                     visible: category.nominees.length === 0
                     text: AppState.t("no_candidates")
-                    font.pixelSize: 13.5
+                    font.pixelSize: 14
                     color: KelvoraTheme.muted
                     bottomPadding: 8
                 }

@@ -67,7 +67,7 @@ Card {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.info.organization
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 color: KelvoraTheme.muted
                 elide: Text.ElideRight
             }

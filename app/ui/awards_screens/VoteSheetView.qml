@@ -182,7 +182,7 @@ Popup {
                 anchors.margins: 12
                 text: voteSheet.message
                 color: voteSheet.messageOk ? "#146C50" : KelvoraTheme.errorText
-                font.pixelSize: 13.5
+                font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
         }

@@ -34,7 +34,7 @@ Item {
                 Layout.fillWidth: true
                 text: box.text
                 wrapMode: Text.Wrap
-                font.pixelSize: 13.5
+                font.pixelSize: 14
                 color: KelvoraTheme.errorText
             }
         }

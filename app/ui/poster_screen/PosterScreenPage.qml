@@ -86,7 +86,7 @@ ScreenPage {
             Layout.fillWidth: true
             text: posterScreen.tip
             color: KelvoraTheme.muted
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

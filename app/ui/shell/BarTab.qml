@@ -35,7 +35,7 @@ AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width - 4)
             text: button.label
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: button.selected ? Font.Bold : Font.Normal
             color: button.selected ? KelvoraTheme.brand : KelvoraTheme.ink
             fontSizeMode: Text.HorizontalFit

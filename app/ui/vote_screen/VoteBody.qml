@@ -85,7 +85,6 @@ Flickable {
                         font.letterSpacing: 2
                         inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
                         EnterKey.type: Qt.EnterKeyGo
-                        focusPolicy: body.screen.fieldFocusable ? Qt.StrongFocus : Qt.NoFocus
                         activeFocusOnTab: body.screen.fieldFocusable
                         // The text before the edit being handled (the input rules compare with it).
                         property string lastText
