@@ -1,0 +1,53 @@
+#include "results_screen.h"
+
+#include "app_state.h"
+#include "loader.h"
+#include "member_fields.h"
+
+using namespace member_fields;
+
+void ResultsScreen::start()
+{
+    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    connect(m_loader, &Loader::changed, this, &ResultsScreen::loaded);
+}
+
+QCoro::Task<QVariant> ResultsScreen::fetch()
+{
+    const QJsonObject answer = co_await state()->api().get(QStringLiteral("results"));
+    co_return QVariant(answer);
+}
+
+void ResultsScreen::loaded()
+{
+    const QJsonObject data = m_loader->result().toJsonObject();
+    const bool visible = flag(data, "visible");
+    const bool final = flag(data, "final");
+
+    QVariantList positions;
+    if (visible) {
+        for (const QJsonObject &position : objects(data, "positions")) {
+            QVariantList candidates;
+            for (const QJsonObject &candidate : objects(position, "candidates")) {
+                const qint64 votes = whole(candidate, "votes");
+                // The service sends the leader first; it wins only once the results are final and it
+                // has at least one vote.
+                candidates.append(QVariantMap{
+                    {QStringLiteral("name"), text(candidate, "name")},
+                    {QStringLiteral("percent"), number(candidate, "percent")},
+                    {QStringLiteral("votes"), votes},
+                    {QStringLiteral("winner"), final && candidates.isEmpty() && votes > 0},
+                });
+            }
+            positions.append(QVariantMap{{QStringLiteral("name"), text(position, "name")},
+                                         {QStringLiteral("candidates"), candidates}});
+        }
+    }
+    m_results = QVariantMap{
+        {QStringLiteral("room"), object(data, "room").toVariantMap()},
+        {QStringLiteral("visible"), visible},
+        {QStringLiteral("showNoPositions"), visible && positions.isEmpty()},
+        {QStringLiteral("positions"), positions},
+    };
+    emit resultsChanged();
+}
