@@ -346,7 +346,10 @@ private slots:
         h.server.script("my_meeting", slow);
         QPointer<MemberMeetingScreen> screen =
             h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 100 }");
-        if (during == "poll") {
+        if (during == "load") {
+            QTRY_COMPARE(h.server.requestsFor("my_meeting").size(), 1);
+            QVERIFY(screen->loading());
+        } else if (during == "poll") {
             QTRY_VERIFY(screen->hasData());
             slow.delayMs = 200;
             h.server.script("my_meeting", slow);

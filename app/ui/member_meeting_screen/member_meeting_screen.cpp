@@ -1,0 +1,293 @@
+#include "member_meeting_screen.h"
+
+#include "app_state.h"
+#include "formats.h"
+#include "member_fields.h"
+#include "toasts.h"
+
+#include <QPointer>
+
+using namespace member_fields;
+
+namespace {
+
+bool isChoice(const QString &choice)
+{
+    return choice == QLatin1String("yes") || choice == QLatin1String("no") || choice == QLatin1String("abstain");
+}
+
+} // namespace
+
+void MemberMeetingScreen::start()
+{
+    m_poll.setInterval(defaultPollMs);
+    connect(&m_poll, &QTimer::timeout, this, &MemberMeetingScreen::tick);
+    rebuild();
+    load(false);
+    m_poll.start();
+}
+
+void MemberMeetingScreen::setPollInterval(int ms)
+{
+    if (ms <= 0 || ms == m_poll.interval())
+        return;
+    m_poll.setInterval(ms);
+    emit pollIntervalChanged();
+}
+
+// The chair changes the meeting from another device; a tick during a post waits for the next one.
+void MemberMeetingScreen::tick()
+{
+    if (!m_busy)
+        fetch(true);
+}
+
+void MemberMeetingScreen::load(bool quiet)
+{
+    fetch(quiet);
+}
+
+QCoro::Task<> MemberMeetingScreen::fetch(bool quiet)
+{
+    QPointer<MemberMeetingScreen> self(this);
+    if (!quiet) {
+        ++m_loading;
+        emit changed();
+    }
+    std::optional<QJsonObject> answer;
+    std::optional<ApiException> failure;
+    try {
+        answer = co_await state()->api().get(QStringLiteral("my_meeting"));
+    } catch (const ApiException &e) {
+        failure = e;
+    }
+    if (!self)
+        co_return;
+    if (!quiet)
+        --m_loading;
+    if (answer) {
+        m_data = *answer;
+        m_error.reset();
+    } else if (!quiet && !m_data) {
+        // Once something is shown, a failed reload leaves it as it is.
+        m_error = failure->message;
+    }
+    rebuild();
+    emit changed();
+}
+
+void MemberMeetingScreen::checkIn()
+{
+    post(Params{{QStringLiteral("action"), QStringLiteral("check_in")}});
+}
+
+bool MemberMeetingScreen::canVote() const
+{
+    if (!m_data || !isObject(*m_data, "meeting") || !flag(*m_data, "present"))
+        return false;
+    const QJsonObject motion = object(*m_data, "current");
+    return text(motion, "status") == QLatin1String("open");
+}
+
+void MemberMeetingScreen::askVote(const QString &choice)
+{
+    if (!isChoice(choice) || !canVote() || flag(object(*m_data, "current"), "mine"))
+        return;
+    const QString label = state()->t(choice);
+    setPending(Pending{
+        Params{{QStringLiteral("action"), QStringLiteral("vote")},
+               {QStringLiteral("motion_id"), text(object(*m_data, "current"), "id")},
+               {QStringLiteral("choice"), choice}},
+        label,
+        state()->t(QStringLiteral("mm_vote_q"), {{QStringLiteral("choice"), label}}),
+    });
+}
+
+void MemberMeetingScreen::askProxyVote(const QString &memberId, const QString &choice)
+{
+    if (!isChoice(choice) || !canVote())
+        return;
+    for (const QJsonObject &member : objects(*m_data, "proxies")) {
+        if (text(member, "id") != memberId)
+            continue;
+        if (flag(member, "voted"))
+            return;
+        const QString label = state()->t(choice);
+        setPending(Pending{
+            Params{{QStringLiteral("action"), QStringLiteral("vote")},
+                   {QStringLiteral("motion_id"), text(object(*m_data, "current"), "id")},
+                   {QStringLiteral("choice"), choice},
+                   {QStringLiteral("for_member"), memberId}},
+            label,
+            state()->t(QStringLiteral("pr_vote_q"),
+                       {{QStringLiteral("choice"), label}, {QStringLiteral("name"), text(member, "name")}}),
+        });
+        return;
+    }
+}
+
+void MemberMeetingScreen::confirmVote()
+{
+    if (!m_pending)
+        return;
+    const Params fields = m_pending->fields;
+    setPending(std::nullopt);
+    post(fields);
+}
+
+void MemberMeetingScreen::cancelVote()
+{
+    setPending(std::nullopt);
+}
+
+QCoro::Task<> MemberMeetingScreen::post(Params fields)
+{
+    if (m_busy)
+        co_return;
+    QPointer<MemberMeetingScreen> self(this);
+    m_busy = true;
+    rebuild();
+    emit changed();
+
+    // The meeting answer may carry a form token of its own.
+    const QJsonValue own = m_data ? m_data->value(QLatin1String("csrf")) : QJsonValue();
+    const QString token = own.isString() && !own.toString().isEmpty() ? own.toString() : state()->csrf();
+    fields.append({QStringLiteral("csrf_token"), token});
+
+    // The platform is the session's, which outlives every screen.
+    Haptics *haptics = state()->platform().haptics;
+    try {
+        const QString path = QStringLiteral("voter/meeting");
+        const QJsonObject reply = co_await state()->api().form(path, fields);
+        if (haptics)
+            haptics->impact();
+        if (self)
+            toast(text(reply, "message"), true);
+    } catch (const ApiException &error) {
+        if (self)
+            toast(error.message, false);
+    }
+    if (!self)
+        co_return;
+    m_busy = false;
+    rebuild();
+    emit changed();
+    // Show the outcome (present, own vote, proxies, quorum) at once.
+    fetch(true);
+}
+
+QVariant MemberMeetingScreen::pendingValue() const
+{
+    if (!m_pending)
+        return {};
+    return QVariantMap{{QStringLiteral("title"), m_pending->title}, {QStringLiteral("text"), m_pending->text}};
+}
+
+void MemberMeetingScreen::setPending(std::optional<Pending> pending)
+{
+    m_pending = std::move(pending);
+    emit pendingChanged();
+}
+
+void MemberMeetingScreen::rebuild()
+{
+    if (!m_data || !isObject(*m_data, "meeting")) {
+        m_view = QVariantMap{{QStringLiteral("hasMeeting"), false}};
+        return;
+    }
+    const QJsonObject &data = *m_data;
+    const QJsonObject quorum = object(data, "quorum");
+    const bool present = flag(data, "present");
+    const bool met = flag(quorum, "met");
+    const double byProxy = number(quorum, "proxies");
+    const QJsonValue myProxy = data.value(QLatin1String("my_proxy"));
+    const bool hasMotion = isObject(data, "current");
+
+    m_view = QVariantMap{
+        {QStringLiteral("hasMeeting"), true},
+        {QStringLiteral("roomName"), text(object(data, "room"), "name").toUpper()},
+        {QStringLiteral("title"), text(object(data, "meeting"), "title")},
+        {QStringLiteral("presentLine"),
+         state()->t(QStringLiteral("mt_present_of"),
+                    {{QStringLiteral("p"), formats::fmtNum(number(quorum, "present"))},
+                     {QStringLiteral("r"), formats::fmtNum(number(quorum, "required"))}})},
+        {QStringLiteral("quorumMet"), met},
+        {QStringLiteral("quorumLabel"), state()->t(met ? QStringLiteral("mt_quorum_met") : QStringLiteral("mt_quorum_not"))},
+        {QStringLiteral("byProxyLine"),
+         byProxy > 0 ? state()->t(QStringLiteral("pr_by_proxy"), {{QStringLiteral("n"), text(quorum.value(QLatin1String("proxies")))}})
+                     : QString()},
+        {QStringLiteral("present"), present},
+        {QStringLiteral("myProxyNotice"),
+         !present && !myProxy.isNull() && !myProxy.isUndefined()
+             ? state()->t(QStringLiteral("pr_my_proxy"),
+                          {{QStringLiteral("name"), text(myProxy)}, {QStringLiteral("btn"), state()->t(QStringLiteral("mm_present"))}})
+             : QString()},
+        {QStringLiteral("hasMotion"), hasMotion},
+        {QStringLiteral("motion"), hasMotion ? motionView(object(data, "current"), present) : QVariantMap()},
+    };
+}
+
+QVariantMap MemberMeetingScreen::motionView(const QJsonObject &motion, bool present) const
+{
+    const bool open = text(motion, "status") == QLatin1String("open");
+    const bool passed = text(motion, "result") == QLatin1String("passed");
+
+    // What the card shows under the motion, in this order of precedence.
+    QString shows = QStringLiteral("none");
+    if (open && flag(motion, "mine"))
+        shows = QStringLiteral("voted");
+    else if (open && !present)
+        shows = QStringLiteral("presentFirst");
+    else if (open)
+        shows = QStringLiteral("buttons");
+
+    QVariantList proxies;
+    if (open && present) {
+        for (const QJsonObject &member : objects(*m_data, "proxies")) {
+            const QString name = text(member, "name");
+            const bool voted = flag(member, "voted");
+            proxies.append(QVariantMap{
+                {QStringLiteral("id"), text(member, "id")},
+                {QStringLiteral("name"), name},
+                {QStringLiteral("voted"), voted},
+                {QStringLiteral("line"), state()->t(voted ? QStringLiteral("pr_voted_for") : QStringLiteral("pr_vote_for"),
+                                                    {{QStringLiteral("name"), name}})},
+            });
+        }
+    }
+
+    QVariantList bars;
+    if (!open) {
+        const qint64 yes = whole(motion, "yes");
+        const qint64 no = whole(motion, "no");
+        const qint64 abstain = whole(motion, "abstain");
+        const qint64 total = yes + no + abstain;
+        const auto bar = [&](const char *key, qint64 votes, bool winner) {
+            return QVariantMap{{QStringLiteral("label"), state()->t(QLatin1String(key))},
+                               {QStringLiteral("percent"), total > 0 ? 100.0 * double(votes) / double(total) : 0.0},
+                               {QStringLiteral("votes"), votes},
+                               {QStringLiteral("winner"), winner}};
+        };
+        bars = {bar("yes", yes, passed), bar("no", no, false), bar("abstain", abstain, false)};
+    }
+
+    return QVariantMap{
+        {QStringLiteral("numberLine"), state()->t(QStringLiteral("mt_motion_n"), {{QStringLiteral("n"), text(motion, "number")}})},
+        {QStringLiteral("title"), text(motion, "title")},
+        {QStringLiteral("details"), text(motion, "details")},
+        {QStringLiteral("open"), open},
+        // "open", "passed" or "failed": the status pill.
+        {QStringLiteral("status"), open ? QStringLiteral("open") : passed ? QStringLiteral("passed") : QStringLiteral("failed")},
+        {QStringLiteral("statusLabel"),
+         state()->t(open ? QStringLiteral("mt_status_open") : passed ? QStringLiteral("mt_passed") : QStringLiteral("mt_failed"))},
+        {QStringLiteral("shows"), shows},
+        {QStringLiteral("proxies"), proxies},
+        {QStringLiteral("bars"), bars},
+    };
+}
+
+void MemberMeetingScreen::toast(const QString &text, bool ok)
+{
+    if (Toasts *toasts = Toasts::of(this))
+        toasts->show(text, ok);
+}
