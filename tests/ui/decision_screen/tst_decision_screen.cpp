@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(h.server.requestsFor("decision").at(0).query("d"), QStringLiteral("88"));
         const QVariantMap view = screen->view();
         QCOMPARE(view.value("kindLine").toString(), QStringLiteral("DECISION"));
-        QCOMPARE(view.value("stateLabel").toString(), QStringLiteral("Open"));
+        QCOMPARE(view.value("stateLabel").toString(), QStringLiteral("Voting open"));
         QCOMPARE(view.value("stateTone").toString(), QStringLiteral("open"));
         QCOMPARE(view.value("audienceLabel").toString(), QStringLiteral("Anyone can vote"));
         QVERIFY(view.value("showAnswer").toBool());
