@@ -27,8 +27,9 @@ struct DecisionPage
     DecisionPage(Harness &h, const QJsonObject &answer)
     {
         h.server.script("decision", json(answer));
-        window = h.show("MemberDecisionPage { decisionId: \"88\" }");
-        QTest::qWaitForWindowExposed(window.get());
+        window = h.show("MemberDecisionPage { decisionId: \"88\" }", {420, 1600});
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the window was not shown");
         QQuickItem *page = find(window.get(), "MemberDecisionPage");
         screen = page ? page->property("screen").value<DecisionScreen *>() : nullptr;
         if (!screen || !QTest::qWaitFor([&] { return screen->loader()->hasResult(); }, 5000))
@@ -41,7 +42,8 @@ struct DecisionPage
 void type(QQuickWindow *window, QQuickItem *field, const QString &text)
 {
     field->forceActiveFocus();
-    QTest::keyClicks(window, text);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 } // namespace
@@ -84,7 +86,7 @@ private slots:
         h.server.script("decision", json(decisionWith({{"my_vote", 2}})));
         QQuickItem *code = p.item("codeField");
         QTRY_VERIFY(code->hasActiveFocus());
-        QTest::keyClicks(p.window.get(), "1234567");
+        type(p.window.get(), code, "1234567");
         QCOMPARE(p.screen->code(), QStringLiteral("123456"));
         click(p.item("confirmCode"));
         QTRY_VERIFY(p.item("myVote"));
@@ -121,7 +123,7 @@ private slots:
         QVERIFY(!upcoming.item("answerForm"));
         QVERIFY(upcoming.item("opensPill"));
         QVERIFY(!upcoming.item("timeLeftPill"));
-        QVERIFY(texts(upcoming.item("statePill")).contains("Upcoming"));
+        QVERIFY(texts(upcoming.item("statePill")).contains("Not started"));
 
         DecisionPage tie(h, decisionWith({{"state", "closed"}}));
         QVERIFY(tie.item("tie"));

@@ -13,10 +13,11 @@ struct MeetingPage
     std::unique_ptr<QQuickWindow> window;
     MemberMeetingScreen *screen = nullptr;
 
-    explicit MeetingPage(Harness &h, QSize size = {420, 860})
+    explicit MeetingPage(Harness &h, QSize size = {420, 1600})
     {
         window = h.show("MemberMeetingPage {}", size);
-        QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the window was not shown");
         QQuickItem *page = find(window.get(), "MemberMeetingPage");
         screen = page ? page->property("screen").value<MemberMeetingScreen *>() : nullptr;
         if (screen)
@@ -105,7 +106,7 @@ private slots:
 
         click(p.item("voteYes"));
         QTRY_VERIFY(p.item("cancelVote"));
-        QVERIFY(texts(p.item("confirmVote")).contains("Your choice: Yes. A vote cannot be changed afterwards."));
+        QVERIFY(texts(p.window->contentItem()).contains("Your choice: Yes. A vote cannot be changed afterwards."));
         click(p.item("cancelVote"));
         QTRY_VERIFY(!p.item("cancelVote"));
 
@@ -113,7 +114,7 @@ private slots:
         QVERIFY(proxy);
         click(find(proxy, "proxyNo"));
         QTRY_VERIFY(p.item("sendVote"));
-        QVERIFY(texts(p.item("confirmVote")).contains("Your choice: No, for Juma Komba. A vote cannot be changed afterwards."));
+        QVERIFY(texts(p.window->contentItem()).contains("Your choice: No, for Juma Komba. A vote cannot be changed afterwards."));
         QTest::keyClick(p.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!p.item("sendVote"));
         QVERIFY(!p.screen->property("pending").isValid());

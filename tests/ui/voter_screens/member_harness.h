@@ -6,7 +6,7 @@
 #include "app_state.h"
 #include "fakes.h"
 #include "scripted_server.h"
-#include "toasts.h"
+#include "member_toasts.h"
 #include "wait.h"
 
 #include <QFile>
@@ -68,7 +68,14 @@ struct Harness
         AppState::attach(engine.get(), state.get());
     }
 
-    Toasts *toasts() { return Toasts::create(engine.get(), engine.get()); }
+    // The toasts the page's toast view draws.
+    Toasts *toasts()
+    {
+        QQmlComponent probe(engine.get());
+        probe.setData("import QtQml\nQtObject {}", QUrl());
+        std::unique_ptr<QObject> object(probe.create());
+        return shownToasts(object.get());
+    }
 
     // A screen object made as its page makes it ("VoterHome", "DecisionScreen { d: \"8\" }").
     template<typename T>

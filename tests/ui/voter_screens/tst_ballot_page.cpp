@@ -26,11 +26,13 @@ struct BallotPage
     QQuickItem *page = nullptr;
     VoterHome *home = nullptr;
 
-    BallotPage(Harness &h, const QJsonObject &ballot)
+    // Tall enough for the whole ballot, so that every card can be clicked without scrolling.
+    BallotPage(Harness &h, const QJsonObject &ballot, QSize size = {420, 1600})
     {
         h.server.script("ballot", json(ballot));
-        window = h.show("MemberBallotPage {}");
-        QTest::qWaitForWindowExposed(window.get());
+        window = h.show("MemberBallotPage {}", size);
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the window was not shown");
         page = find(window.get(), "MemberBallotPage");
         home = page ? page->property("screen").value<VoterHome *>() : nullptr;
         if (!home || !QTest::qWaitFor([&] { return home->loader()->hasResult(); }, 5000))
@@ -53,6 +55,12 @@ QAccessible::Role accessibleRole(QQuickItem *item)
     return iface ? iface->role() : QAccessible::NoRole;
 }
 
+bool accessibleChecked(QQuickItem *item)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+    return iface && iface->state().checked;
+}
+
 } // namespace
 
 class TestBallotPage : public QObject
@@ -63,7 +71,7 @@ private slots:
     void showsTheBallot()
     {
         Harness h;
-        BallotPage p(h, fixture("ballot"));
+        BallotPage p(h, fixture("ballot"), {420, 860});
         QVERIFY(p.item("meetingBanner"));
         QVERIFY(p.item("decision_9"));
         QVERIFY(p.item("changeVotes"));
@@ -89,6 +97,8 @@ private slots:
 
         // Each choice is a radio button named by the candidate and the position.
         QCOMPARE(accessibleRole(stored), QAccessible::RadioButton);
+        QVERIFY(accessibleChecked(stored));
+        QVERIFY(!accessibleChecked(other));
         QCOMPARE(accessibleName(stored), QStringLiteral("Zuhura Kimaro, Mwenyekiti"));
         QCOMPARE(accessibleName(p.item("submitVotes")), QStringLiteral("Submit my votes"));
         QCOMPARE(accessibleName(find(p.window.get(), "resultsAction")), QStringLiteral("Results"));

@@ -1,0 +1,212 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The member's view of a live meeting (MemberMeetingScreen). `closed` tells the page that opened it.
+ScreenPage {
+    id: page
+    objectName: "MemberMeetingPage"
+    title: AppState.t("t_meeting")
+    readonly property alias screen: screen
+    signal closed()
+
+    StackView.onRemoved: closed()
+
+    MemberMeetingScreen { id: screen }
+
+    BusyIndicator {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        visible: !screen.hasData && (screen.loading || screen.error === undefined)
+        running: visible
+    }
+
+    Message {
+        objectName: "errorPanel"
+        anchors.fill: parent
+        visible: !screen.hasData && !screen.loading && screen.error !== undefined
+        icon: "wifi_off"
+        text: screen.error || ""
+        actionLabel: AppState.t("retry")
+        onAction: screen.load(false)
+    }
+
+    Message {
+        id: none
+        objectName: "noMeeting"
+        anchors.fill: parent
+        visible: screen.hasData && !screen.view.hasMeeting
+        icon: "groups"
+        text: AppState.t("mt_none")
+    }
+
+    Flickable {
+        id: list
+        objectName: "meeting"
+        anchors.fill: parent
+        visible: screen.hasData && screen.view.hasMeeting
+        contentWidth: width
+        contentHeight: Math.max(body.implicitHeight, height)
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        MemberPageBody {
+            id: body
+            width: list.width
+            maxWidth: 900
+            readonly property var view: screen.view
+            readonly property var motion: view.motion || {}
+
+            MeetingHeaderCard {
+                Layout.fillWidth: true
+                view: body.view
+            }
+
+            FilledButton {
+                objectName: "checkIn"
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                implicitHeight: 58
+                visible: !body.view.present
+                enabled: !screen.busy
+                tint: KelvoraTheme.success
+                text: AppState.t("mm_present")
+                onClicked: screen.checkIn()
+                contentItem: RowLayout {
+                    spacing: 10
+                    Item { Layout.fillWidth: true }
+                    Icon { name: "how_to_reg"; color: "white"; size: 24 }
+                    Text {
+                        text: AppState.t("mm_present")
+                        color: "white"
+                        font.family: KelvoraTheme.font
+                        font.pixelSize: 17
+                        font.weight: Font.Bold
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+            MemberNotice {
+                objectName: "proxyNotice"
+                Layout.fillWidth: true
+                visible: !body.view.present && (body.view.myProxyNotice || "").length > 0
+                text: body.view.myProxyNotice || ""
+                icon: "handshake"
+                tint: KelvoraTheme.warning
+                textColor: KelvoraTheme.ink
+            }
+            RowLayout {
+                objectName: "youArePresent"
+                Layout.fillWidth: true
+                visible: body.view.present === true
+                spacing: 8
+                Icon { name: "verified"; color: KelvoraTheme.success; size: 22 }
+                Text {
+                    Layout.fillWidth: true
+                    text: AppState.t("mm_you_are_present")
+                    color: KelvoraTheme.success
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Card {
+                objectName: "waiting"
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                visible: !body.view.hasMotion
+                implicitHeight: waitRow.implicitHeight + 36
+                RowLayout {
+                    id: waitRow
+                    x: 18
+                    y: 18
+                    width: parent.width - 36
+                    spacing: 12
+                    Icon { name: "hourglass_empty"; color: KelvoraTheme.brand; size: 28 }
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppState.t("mm_wait")
+                        color: KelvoraTheme.muted
+                        font.pixelSize: 15
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+
+            MotionCard {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                visible: body.view.hasMotion === true
+                motion: body.motion
+                busy: screen.busy
+                onVote: (choice) => screen.askVote(choice)
+                onProxyVote: (memberId, choice) => screen.askProxyVote(memberId, choice)
+            }
+        }
+    }
+
+    PullToRefresh {
+        anchors.fill: parent
+        enabled: screen.hasData
+        target: screen.view.hasMeeting ? list : none
+        refreshing: screen.loading
+        onRefresh: screen.load(false)
+    }
+
+    // Every vote is confirmed first; closing the dialog in any other way (Escape, a click beside it)
+    // counts as a refusal.
+    Dialog {
+        id: confirm
+        objectName: "confirmVote"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        modal: true
+        title: screen.pending ? screen.pending.title : ""
+        onClosed: {
+            if (screen.pending !== undefined)
+                screen.cancelVote()
+        }
+
+        contentItem: Text {
+            text: screen.pending ? screen.pending.text : ""
+            wrapMode: Text.Wrap
+            font.pixelSize: 15
+            color: KelvoraTheme.ink
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            TonalButton {
+                objectName: "cancelVote"
+                Layout.bottomMargin: 16
+                text: AppState.t("cancel")
+                tint: KelvoraTheme.muted
+                onClicked: {
+                    screen.cancelVote()
+                    confirm.close()
+                }
+            }
+            FilledButton {
+                objectName: "sendVote"
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 16
+                text: AppState.t("mm_send_vote")
+                onClicked: {
+                    screen.confirmVote()
+                    confirm.close()
+                }
+            }
+        }
+    }
+    Connections {
+        target: screen
+        function onPendingChanged() {
+            if (screen.pending !== undefined)
+                confirm.open()
+        }
+    }
+}

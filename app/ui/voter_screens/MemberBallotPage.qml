@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The member's ballot (VoterHome): the room, a live meeting to join, open decisions and the ballot.
+ScreenPage {
+    id: page
+    objectName: "MemberBallotPage"
+    title: AppState.t("my_election")
+    readonly property alias screen: screen
+
+    VoterHome { id: screen }
+
+    trailing: Component {
+        ToolButton {
+            id: resultsAction
+            objectName: "resultsAction"
+            implicitWidth: 44
+            implicitHeight: 44
+            Accessible.name: AppState.t("results")
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: AppState.t("results")
+            contentItem: Icon { name: "bar_chart"; color: KelvoraTheme.ink }
+            background: Rectangle {
+                radius: 22
+                color: resultsAction.hovered || resultsAction.visualFocus ? KelvoraTheme.brandTint : "transparent"
+            }
+            onClicked: Navigation.push(page, resultsPage)
+        }
+    }
+
+    Component { id: resultsPage; ElectionResultsPage {} }
+    Component { id: meetingPage; MemberMeetingPage {} }
+    Component { id: decisionPage; MemberDecisionPage {} }
+
+    // The ballot is loaded again when the meeting or a decision is closed.
+    function openAndReload(component, properties) {
+        const opened = Navigation.push(page, component, properties)
+        if (opened)
+            opened.closed.connect(screen.reload)
+    }
+
+    LoadFrame {
+        anchors.fill: parent
+        loader: screen.loader
+        content: Component {
+            MemberPageBody {
+                id: body
+                readonly property var ballot: screen.ballot
+                readonly property var shown: screen.shownChoices
+
+                RoomHeader {
+                    Layout.fillWidth: true
+                    room: body.ballot.room
+                }
+
+                MemberTapCard {
+                    objectName: "meetingBanner"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    visible: body.ballot.hasMeeting
+                    tinted: true
+                    tint: KelvoraTheme.success
+                    tintTo: KelvoraTheme.successLight
+                    iconName: "groups"
+                    overline: AppState.t("mm_banner")
+                    title: body.ballot.meetingTitle
+                    subtitle: AppState.t("mm_join")
+                    onClicked: page.openAndReload(meetingPage, {})
+                }
+
+                SectionTitle {
+                    Layout.fillWidth: true
+                    visible: body.ballot.decisions.length > 0
+                    title: AppState.t("open_decisions")
+                    icon: "balance"
+                }
+                Repeater {
+                    model: body.ballot.decisions
+                    MemberTapCard {
+                        required property var modelData
+                        objectName: "decision_" + modelData.id
+                        Layout.fillWidth: true
+                        tint: KelvoraTheme.success
+                        tintTo: KelvoraTheme.successLight
+                        iconName: "balance"
+                        title: modelData.question
+                        subtitle: modelData.timeLeft
+                        onClicked: page.openAndReload(decisionPage, { decisionId: modelData.id })
+                    }
+                }
+
+                SectionTitle {
+                    Layout.fillWidth: true
+                    title: AppState.t("ballot")
+                    icon: "how_to_vote"
+                }
+                MemberNotice {
+                    objectName: "changeVotes"
+                    Layout.fillWidth: true
+                    visible: body.ballot.showChangeVotes
+                    text: AppState.t("change_votes")
+                    icon: "check_circle"
+                    tint: KelvoraTheme.success
+                }
+                Text {
+                    objectName: "noPositions"
+                    Layout.fillWidth: true
+                    visible: body.ballot.showNoPositions
+                    text: AppState.t("no_positions")
+                    color: KelvoraTheme.muted
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                }
+
+                Repeater {
+                    model: body.ballot.positions
+                    ColumnLayout {
+                        id: position
+                        required property var modelData
+                        readonly property var choice: body.shown[modelData.key]
+                        objectName: "position_" + modelData.key
+                        Layout.fillWidth: true
+                        Layout.topMargin: 8
+                        spacing: 8
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: modelData.name
+
+                        Text {
+                            Layout.fillWidth: true
+                            text: position.modelData.name
+                            font.pixelSize: 16
+                            font.weight: Font.Bold
+                            color: KelvoraTheme.ink
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            visible: position.modelData.candidates.length === 0
+                            text: AppState.t("no_candidates")
+                            color: KelvoraTheme.muted
+                            font.pixelSize: 14
+                        }
+                        Repeater {
+                            id: cards
+                            model: position.modelData.candidates
+                            BallotChoiceCard {
+                                required property var modelData
+                                required property int index
+                                objectName: "candidate_" + modelData.id
+                                Layout.fillWidth: true
+                                label: modelData.name
+                                accessibleLabel: modelData.accessibleName
+                                showAvatar: true
+                                picture: modelData.photo
+                                checked: position.choice === modelData.id
+                                tabStop: checked || (position.choice === undefined && index === 0)
+                                enabled: body.ballot.voting
+                                onClicked: screen.choose(position.modelData.id, modelData.id)
+                                onNext: position.move(index + 1)
+                                onPrevious: position.move(index - 1)
+                            }
+                        }
+                        // The arrow keys move the choice, round the group.
+                        function move(to) {
+                            const count = modelData.candidates.length
+                            if (count === 0)
+                                return
+                            const i = (to + count) % count
+                            // Focus first: the card losing the choice stops being a Tab stop.
+                            cards.itemAt(i).forceActiveFocus(Qt.TabFocusReason)
+                            screen.choose(modelData.id, modelData.candidates[i].id)
+                        }
+                    }
+                }
+
+                FilledButton {
+                    id: submit
+                    objectName: "submitVotes"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 14
+                    visible: body.ballot.showSubmit
+                    enabled: !screen.busy
+                    text: AppState.t("submit_votes")
+                    onClicked: screen.submit()
+                    contentItem: RowLayout {
+                        spacing: 10
+                        Item { Layout.fillWidth: true }
+                        BusyIndicator {
+                            visible: screen.busy
+                            running: screen.busy
+                            implicitWidth: 22
+                            implicitHeight: 22
+                            palette.dark: "white"
+                        }
+                        Icon {
+                            visible: !screen.busy
+                            name: "how_to_vote"
+                            size: 20
+                            color: "white"
+                        }
+                        Text {
+                            text: submit.text
+                            font: submit.font
+                            color: "white"
+                            elide: Text.ElideRight
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                }
+            }
+        }
+    }
+}

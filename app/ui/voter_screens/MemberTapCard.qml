@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// A card that opens something: an avatar, a title with lines around it, and a chevron. Enter or Space
+// opens it too.
+AbstractButton {
+    id: card
+    property string title
+    property string overline
+    property string subtitle
+    property string iconName: "info"
+    property color tint: KelvoraTheme.brand
+    property color tintTo: KelvoraTheme.accent
+    // A card tinted with its colour instead of white.
+    property bool tinted: false
+
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    padding: 14
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    Accessible.role: Accessible.Button
+    Accessible.name: [overline, title, subtitle].filter(s => s.length > 0).join(", ")
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: KelvoraTheme.cardRadius
+        color: card.tinted ? KelvoraTheme.alpha(card.tint, card.hovered ? 0.16 : 0.1)
+                           : card.hovered ? Qt.lighter(KelvoraTheme.brandTint, 1.6) : KelvoraTheme.surface
+        border.width: card.visualFocus ? 2 : 1
+        border.color: card.visualFocus ? KelvoraTheme.brand
+                                       : card.tinted ? KelvoraTheme.alpha(card.tint, 0.35) : KelvoraTheme.cardBorder
+    }
+
+    contentItem: RowLayout {
+        spacing: 12
+        Avatar {
+            size: 46
+            icon: card.iconName
+            from: card.tint
+            to: card.tintTo
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: card.overline
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: card.tint
+                elide: Text.ElideRight
+            }
+            Text {
+                Layout.fillWidth: true
+                text: card.title
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                color: KelvoraTheme.ink
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+            }
+            Text {
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: card.subtitle
+                font.pixelSize: 13
+                color: card.tinted ? card.tint : KelvoraTheme.muted
+                elide: Text.ElideRight
+            }
+        }
+        Icon {
+            name: "chevron_right"
+            color: card.tinted ? card.tint : KelvoraTheme.muted
+        }
+    }
+}
