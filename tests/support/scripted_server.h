@@ -51,6 +51,12 @@ public:
     // ("vote_api"). Replies are used in order; the last one answers every later match until
     // something new is scripted for that key.
     void script(const QString &key, const Reply &reply);
+    // Drops what was scripted for `key` and answers every later match with `reply`.
+    void rescript(const QString &key, const Reply &reply)
+    {
+        m_scripts[key] = {reply};
+        m_lastUsed[key] = false;
+    }
     // The reply for requests that match no script.
     void setFallback(const Reply &reply) { m_fallback = reply; }
 

@@ -12,7 +12,8 @@ ScreenPage {
     title: AppState.t("account")
     raised: !flick.atYBeginning
 
-    AccountScreen { id: screen }
+    AccountScreen { id: accountScreen }
+    readonly property alias screen: accountScreen
 
     Flickable {
         id: flick
@@ -35,7 +36,7 @@ ScreenPage {
 
             ProfileCard {
                 Layout.fillWidth: true
-                screen: screen
+                screen: accountScreen
                 onLogin: AccountRoutes.open(page, AccountRoutes.login)
             }
 

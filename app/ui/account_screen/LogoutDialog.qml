@@ -10,7 +10,7 @@ Dialog {
     objectName: "logoutDialog"
     signal confirmed()
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(400, parent ? parent.width - 48 : 400)
     modal: true

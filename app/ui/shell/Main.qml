@@ -38,8 +38,9 @@ ApplicationWindow {
         id: body
         anchors.fill: parent
         sourceComponent: StartView {
-            start: start
-            shell: shell
+            // Through the window: inside StartView the bare names mean its own properties.
+            start: window.start
+            shell: window.shell
         }
     }
 
@@ -47,7 +48,8 @@ ApplicationWindow {
 
     // The system's back action: Alt+Left, Escape and the mouse's back button.
     Shortcut {
-        sequences: [StandardKey.Back, "Alt+Left", "Escape"]
+        // StandardKey.Back is Alt+Left on Linux and Windows: listing both would make the shortcut ambiguous.
+        sequences: ["Alt+Left", "Escape", "Back"]
         onActivated: if (body.item) body.item.back()
     }
     Shortcut {

@@ -5,9 +5,19 @@
 
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QTest>
 
 // The shell in its two layouts, its own tab per account type, and how it follows the session.
+// StackView's push takes any arguments, so it can only be called from QML.
+static void pushPage(QQuickItem *stack, const QString &url)
+{
+    QQmlExpression push(qmlContext(stack), stack, QStringLiteral("push(\"%1\")").arg(url));
+    push.evaluate();
+    QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
+}
+
 class TestShell : public QObject
 {
     Q_OBJECT
@@ -119,8 +129,7 @@ private slots:
         shell->setCurrent(1);
         QTRY_VERIFY(ui.find("tabStack1"));
         QQuickItem *stack = ui.find("tabStack1");
-        QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant(QStringLiteral(
-                                                           "qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"))));
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"));
         QTRY_COMPARE(ui.find("tabStack1")->property("depth").toInt(), 2);
         const int generation = shell->generation();
 
@@ -173,8 +182,7 @@ private slots:
         shell->setCurrent(3);
         QTRY_VERIFY(ui.find("guestPage"));
         QQuickItem *stack = ui.find("tabStack3");
-        QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant(QStringLiteral(
-                                                           "qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"))));
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         shell->sideBarTapped(3);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
@@ -191,9 +199,11 @@ private slots:
         ui.start();
         QTRY_VERIFY(ui.find("tabStack0"));
         QQuickItem *stack = ui.find("tabStack0");
-        QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant(QStringLiteral(
-                                                           "qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"))));
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        // Shortcuts answer only in the active window.
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
         QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }

@@ -21,9 +21,9 @@ private slots:
     {
         UiHarness ui;
         ui.scriptGuest();
-        Reply slow = Reply::json("{\"success\":true,\"app\":{\"min_build\":1}}");
+        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
         slow.delayMs = 400;
-        ui.server.script("hello", slow);
+        ui.server.rescript("hello", slow);
         QVERIFY(ui.load());
         auto task = ui.state->start();
         QCOMPARE(startOf(ui)->face(), Start::Splash);
@@ -39,7 +39,7 @@ private slots:
     {
         UiHarness ui;
         ui.scriptGuest();
-        ui.server.script("hello", Reply::json("{\"success\":true,\"app\":{\"min_build\":2,\"site\":\"https://s.example/\"}}"));
+        ui.server.rescript("hello", Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":2,\"site\":\"https://s.example/\"}}"));
         QVERIFY(ui.load());
         ui.start();
         QVERIFY(ui.state->ready());
@@ -56,7 +56,7 @@ private slots:
     {
         UiHarness ui;
         ui.scriptGuest();
-        ui.server.script("hello", Reply{0, {}, "application/json", 0, true});
+        ui.server.rescript("hello", Reply{502, "<html>Bad gateway</html>", "text/html"});
         QVERIFY(ui.load());
         ui.start();
         QCOMPARE(startOf(ui)->face(), Start::Failed);
@@ -64,9 +64,9 @@ private slots:
         const QString message = ui.find("startFailure")->property("text").toString();
         QVERIFY(!message.isEmpty());
 
-        Reply slow = Reply::json("{\"success\":true,\"app\":{\"min_build\":1}}");
+        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
         slow.delayMs = 400;
-        ui.server.script("hello", slow);
+        ui.server.rescript("hello", slow);
         startOf(ui)->startAgain();
         // The panel stays as it was while the new attempt runs.
         QTest::qWait(100);
