@@ -12,3 +12,14 @@ inline QByteArray awardsFixture(const QString &name)
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
 }
+
+#include <QTest>
+#include <QWindow>
+
+// Types the text into the window's focused item, one key at a time (QTest types whole texts only into
+// widgets).
+inline void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}

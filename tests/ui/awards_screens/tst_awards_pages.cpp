@@ -1,7 +1,7 @@
 // The Awards tab and the award page as the user sees them: search on submit, the chips, ranked cards,
 // archived cards, the narrow list and the wide grid; the award header, categories, vote buttons,
 // sharing and the campaign poster.
-#include "../auth_screens/page_harness.h"
+#include "awards_harness.h"
 #include "awards_fixtures.h"
 
 #include <QUrlQuery>
@@ -16,7 +16,7 @@ const QString awardPage = QStringLiteral("qrc:/Kelvora/ui/awards_screens/AwardSc
 // Every item of a type with a name, shown or not, in creation order.
 QList<QQuickItem *> all(PageHarness &h, const QString &name)
 {
-    return h.window->contentItem()->findChildren<QQuickItem *>(name);
+    return h.all(name);
 }
 
 QList<QQuickItem *> shownOnly(const QList<QQuickItem *> &items)
@@ -44,7 +44,7 @@ private slots:
         QTRY_COMPARE(h.server.requestsFor("awards").size(), 1);
         QQuickItem *search = h.find("searchField");
         search->forceActiveFocus();
-        QTest::keyClicks(h.window.get(), "  muziki  ");
+        typeText(h.window.get(), "  muziki  ");
         QTest::qWait(100);
         QCOMPARE(h.server.requestsFor("awards").size(), 1);
         QTest::keyClick(h.window.get(), Qt::Key_Return);
@@ -94,8 +94,10 @@ private slots:
         QVERIFY(h.open(listPage, width, 860));
         QTRY_VERIFY(h.find(container) && PageHarness::shown(h.find(container)));
         QCOMPARE(shownOnly(all(h, "rankBadge")).size(), 0);
-        QVERIFY(shownOnly(all(h, "phasePill")).size() >= 4);
+        QTRY_VERIFY(shownOnly(all(h, "phasePill")).size() >= 4);
 
+        // The chips scroll sideways in a narrow window.
+        QMetaObject::invokeMethod(h.find("phaseChips"), "positionViewAtEnd");
         h.click(h.find("chip_top"));
         QTRY_COMPARE(h.server.requestsFor("awards").size(), 2);
         QCOMPARE(h.server.requestsFor("awards").at(1).query("phase"), QString("top"));
@@ -113,6 +115,7 @@ private slots:
         QVERIFY(h.visibleTexts().contains("900 people voted"));
 
         // Leaving "top" removes both.
+        QMetaObject::invokeMethod(h.find("phaseChips"), "positionViewAtBeginning");
         h.click(h.find("chip_all"));
         QTRY_COMPARE(h.server.requestsFor("awards").size(), 3);
         QTRY_VERIFY(h.find(container) && shownOnly(all(h, "phasePill")).size() >= 4);
@@ -126,21 +129,21 @@ private slots:
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         QVERIFY(h.open(listPage, 420, 1400));
         QQuickItem *archived = nullptr;
-        QTRY_VERIFY(!all(h, "chevron").isEmpty());
-        for (QQuickItem *card : h.window->contentItem()->findChildren<QQuickItem *>()) {
-            if (card->property("info").isValid() && card->property("info").toMap().value("id") == "18")
+        QTRY_VERIFY(shownOnly(all(h, "chevron")).size() == 4);
+        QTest::qWait(200);
+        for (QQuickItem *card : h.items()) {
+            if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "18")
                 archived = card;
         }
         QVERIFY(archived);
-        QCOMPARE(shownOnly(all(h, "chevron")).size(), 4);
         QVERIFY(!archived->property("activeFocusOnTab").toBool());
         h.click(archived);
         QTest::qWait(100);
         QCOMPARE(h.depth(), 2);
 
         QQuickItem *first = nullptr;
-        for (QQuickItem *card : h.window->contentItem()->findChildren<QQuickItem *>()) {
-            if (card->property("info").isValid() && card->property("info").toMap().value("id") == "12")
+        for (QQuickItem *card : h.items()) {
+            if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "12")
                 first = card;
         }
         h.click(first);
@@ -157,6 +160,7 @@ private slots:
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         QVERIFY(h.open(awardPage, 1280, 800, {{"awardId", "12"}}));
         QTRY_VERIFY(h.find("awardName"));
+        QTest::qWait(200); // the card grid places its tiles on the next frame
         const QStringList texts = h.visibleTexts();
         QVERIFY(texts.contains("Tuzo za Muziki Tanzania 2025"));
         QVERIFY(texts.contains("Voting closes: Mar 20, 2026 6:00 PM"));
@@ -193,9 +197,10 @@ private slots:
         QCOMPARE(shownOnly(all(h, "voteButton")).size(), 0);
         QCOMPARE(shownOnly(all(h, "posterButton")).size(), 1);
         QVERIFY(shownOnly(all(h, "votes")).isEmpty());
+        QTest::qWait(200); // the card grid places its tiles on the next frame
         // A tap on the card opens the campaign poster; the nominee has no link, so the award's stands in.
         QQuickItem *card = all(h, "posterButton").at(0)->parentItem()->parentItem();
-        QTest::mouseClick(h.window.get(), Qt::LeftButton, {}, card->mapToScene({20, 20}).toPoint());
+        h.click(card);
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("link").toString(), QString("https://kura.example.tz/a/C0FFEE"));
         QCOMPARE(h.top()->property("code").toString(), QString());

@@ -16,16 +16,19 @@ class TestAwardsRules : public QObject
 {
     Q_OBJECT
 
-    ScriptedServer m_server;
+    // A fresh server and session for every test: replies to one test's loads never reach another.
+    std::unique_ptr<ScriptedServer> m_serverPtr;
     FakePlatform m_fakes;
     std::unique_ptr<AppState> m_state;
+    ScriptedServer &server() { return *m_serverPtr; }
 
 private slots:
     void init()
     {
-        m_state = std::make_unique<AppState>(m_server.baseUrl(), m_fakes.platform());
+        m_state.reset();
+        m_serverPtr = std::make_unique<ScriptedServer>();
+        m_state = std::make_unique<AppState>(server().baseUrl(), m_fakes.platform());
         m_state->setLang("en");
-        m_server.clearRequests();
     }
 
     void rankColours_data()
@@ -177,7 +180,7 @@ private slots:
         QFETCH(int, rank);
         AwardsScreen screen;
         screen.setState(m_state.get());
-        m_server.script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
+        server().script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
         screen.selectPhase(phase);
         const QVariantMap award{{"id", 12}, {"name", "Tuzo"}, {"code", "4CC1EF"}, {"voted", 1520.0}, {"archived", true}};
         const QVariantMap card = screen.card(award, index);
@@ -195,20 +198,20 @@ private slots:
     {
         AwardsScreen screen;
         screen.setState(m_state.get());
-        m_server.script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
+        server().script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
         screen.loader()->begin();
-        QTRY_COMPARE(m_server.requestsFor("awards").size(), 1);
+        QTRY_COMPARE(server().requestsFor("awards").size(), 1);
         // Typing alone does not search.
         screen.setSearchText("  muziki ");
         QTest::qWait(50);
-        QCOMPARE(m_server.requestsFor("awards").size(), 1);
+        QCOMPARE(server().requestsFor("awards").size(), 1);
         screen.search("  muziki ");
-        QTRY_COMPARE(m_server.requestsFor("awards").size(), 2);
+        QTRY_COMPARE(server().requestsFor("awards").size(), 2);
         screen.selectPhase("top");
-        QTRY_COMPARE(m_server.requestsFor("awards").size(), 3);
+        QTRY_COMPARE(server().requestsFor("awards").size(), 3);
         screen.search("   ");
-        QTRY_COMPARE(m_server.requestsFor("awards").size(), 4);
-        const auto requests = m_server.requestsFor("awards");
+        QTRY_COMPARE(server().requestsFor("awards").size(), 4);
+        const auto requests = server().requestsFor("awards");
         QCOMPARE(requests.at(0).rawQuery, QByteArray("action=awards&q=&phase=all"));
         QCOMPARE(requests.at(1).rawQuery, QByteArray("action=awards&q=muziki&phase=all"));
         QCOMPARE(requests.at(2).rawQuery, QByteArray("action=awards&q=muziki&phase=top"));
@@ -223,12 +226,12 @@ private slots:
     {
         AwardsScreen screen;
         screen.setState(m_state.get());
-        m_server.script("awards", Reply::json("{\"success\":true,\"awards\":[{\"id\":1,\"name\":\"A\"}]}"));
+        server().script("awards", Reply::json("{\"success\":true,\"awards\":[{\"id\":1,\"name\":\"A\"}]}"));
         screen.loader()->begin();
         QTRY_VERIFY(screen.loader()->hasResult());
         Reply slow = Reply::json("{\"success\":true,\"awards\":[]}");
         slow.delayMs = 300;
-        m_server.script("awards", slow);
+        server().script("awards", slow);
         screen.selectPhase("voting");
         QVERIFY(screen.loader()->loading());
         QVERIFY(!screen.loader()->hasResult());

@@ -1,7 +1,7 @@
 // The vote sheet: what its two steps send, the phone prefilled from the account, the busy state, the
 // message box, "restart" back to the phone step, and what it closes with; then the sheet on the award
 // page with the notice that follows a confirmed vote.
-#include "../auth_screens/page_harness.h"
+#include "awards_harness.h"
 #include "award_screen.h"
 #include "awards_fixtures.h"
 #include "loader.h"
@@ -30,6 +30,18 @@ void prepare(VoteSheet &sheet, PageHarness &h)
     sheet.setAward("7f3c2a9e-1b44");
     sheet.setCategoryId(31.0);
     sheet.setNominee({{"id", 501}, {"name", "Jabali Sauti"}});
+}
+
+// A control of the nominee card of that name on the award page.
+QQuickItem *nomineeControl(PageHarness &h, const QString &name, const QString &control)
+{
+    for (QQuickItem *item : h.items()) {
+        if (item->property("nominee").toMap().value("name").toString() == name && item->property("canVote").isValid()) {
+            for (QQuickItem *child : item->findChildren<QQuickItem *>(control))
+                return child;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -163,15 +175,17 @@ private slots:
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "12"}}));
         QQuickItem *vote = nullptr;
-        QTRY_VERIFY(vote = h.find("voteButton"));
+        QTRY_VERIFY((vote = nomineeControl(h, "Jabali Sauti", "voteButton")) && PageHarness::shown(vote));
+        QTest::qWait(200); // the card grid places its tiles on the next frame
         h.click(vote);
         QQuickItem *phone = nullptr;
         QTRY_VERIFY((phone = h.find("phoneField")) && PageHarness::shown(phone));
-        QVERIFY(h.visibleTexts().contains("Vote for Jabali Sauti"));
+        QVERIFY(h.find("voteHeading"));
+        QCOMPARE(h.find("voteHeading")->property("text").toString(), QString("Vote for Jabali Sauti"));
         QCOMPARE(PageHarness::accessibleName(phone), QString("Your phone number"));
 
         h.server.script("vote_api", delayed(codeSent, 250));
-        QTest::keyClicks(h.window.get(), "0712345678");
+        typeText(h.window.get(), "0712345678");
         QTest::keyClick(h.window.get(), Qt::Key_Return);
         QQuickItem *send = h.find("sendCode");
         QTRY_VERIFY(!send->isEnabled());
@@ -185,7 +199,7 @@ private slots:
 
         // The code field takes six characters at most.
         code->forceActiveFocus();
-        QTest::keyClicks(h.window.get(), "12345678");
+        typeText(h.window.get(), "12345678");
         QCOMPARE(code->property("text").toString(), QString("123456"));
 
         // A "restart" answer shows the phone step again with both fields as they were.

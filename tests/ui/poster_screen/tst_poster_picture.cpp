@@ -1,6 +1,6 @@
 // The poster screen: the picture rendered offscreen at 1080 by 1920, its QR code read back to the full
 // link, the shared file, a failed share, WhatsApp, and pictures that do not load.
-#include "../auth_screens/page_harness.h"
+#include "../awards_screens/awards_harness.h"
 #include "poster_screen.h"
 #include "qr_code.h"
 #include "toasts.h"
@@ -51,7 +51,7 @@ QString readQr(const QImage &picture)
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    return result.isValid() ? QString::fromStdWString(result.text()) : QString();
 }
 
 QVariantMap args(const QString &kind, const QString &photo, const QString &logo)
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(picture.size(), QSize(1080, 1920));
         // The QR code holds the full link, not the short one.
         QCOMPARE(readQr(picture), kind == "campaign" ? campaignLink : QString("https://kura.example.tz/a/4CC1EF"));
-        QVERIFY(!PageHarness::shown(h.find("toast")));
+        QVERIFY(!h.toasts()->shown());
 
         // No quiet zone: the finder pattern's dark corner sits on the code's first pixel, in navy, with
         // the panel's white just outside it.
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(PageHarness::shown(h.find("posterInitials")));
         QVERIFY(!PageHarness::shown(h.find("posterLogo")));
         QCOMPARE(screen->initials(), QString("JS"));
-        QVERIFY(!PageHarness::shown(h.find("toast")));
+        QVERIFY(!h.toasts()->shown());
     }
 
     void onlyWebAddressesAreFetched()
@@ -204,8 +204,9 @@ private slots:
         auto *screen = h.page()->property("screen").value<PosterScreen *>();
         QTRY_VERIFY(screen->ready());
         h.click(h.find("sharePicture"));
-        QTRY_VERIFY(PageHarness::shown(h.find("toast")));
-        QVERIFY(h.visibleTexts().contains("The poster could not be made. Please try again."));
+        QTRY_VERIFY(h.toasts()->shown());
+        QCOMPARE(h.toasts()->text(), QString("The poster could not be made. Please try again."));
+        QVERIFY(!h.toasts()->ok());
         QTRY_VERIFY(!screen->busy());
         QVERIFY(h.find("sharePicture")->isEnabled());
     }
@@ -221,7 +222,7 @@ private slots:
         QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done.at(0).at(0).toBool(), false);
         QCOMPARE(h.fakes.sharer.shared.size(), 0);
-        QTRY_VERIFY(PageHarness::shown(h.find("toast")));
+        QTRY_VERIFY(h.toasts()->shown() && !h.toasts()->ok());
     }
 
     void nameSizeOnThePicture()

@@ -1,6 +1,7 @@
 // The Vote tab: the code field's input rules, Find with the own-room shortcut, the look-up of award and
 // members-only codes, the log-in dialog and its refocus delay, and the page's keyboard handling.
-#include "../auth_screens/page_harness.h"
+#include "../awards_screens/awards_fixtures.h"
+#include "../awards_screens/awards_harness.h"
 #include "loader.h"
 #include "toasts.h"
 #include "vote_screen.h"
@@ -246,11 +247,11 @@ private slots:
         auto *field = h.find("codeField");
         QTRY_VERIFY(field = h.find("codeField"));
         field->forceActiveFocus();
-        QTest::keyClicks(h.window.get(), "4cc1ef");
+        typeText(h.window.get(), "4cc1ef");
         QCOMPARE(field->property("text").toString(), QString("4CC1EF"));
-        QTest::keyClicks(h.window.get(), "zx-12");
+        typeText(h.window.get(), "zx-12");
         QCOMPARE(field->property("text").toString(), QString("4CC1EF12"));
-        QTest::keyClicks(h.window.get(), "3");
+        typeText(h.window.get(), "3");
         QCOMPARE(field->property("text").toString(), QString("4CC1EF12"));
         QCOMPARE(field->property("cursorPosition").toInt(), 8);
         QCOMPARE(PageHarness::accessibleName(field), h.state->t("vote_code"));
@@ -268,12 +269,11 @@ private slots:
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = h.find("codeField"));
         field->forceActiveFocus();
-        QTest::keyClicks(h.window.get(), "abc");
+        typeText(h.window.get(), "abc");
         QTest::keyClick(h.window.get(), Qt::Key_Return);
-        QQuickItem *toast = h.find("toast");
-        QTRY_VERIFY(PageHarness::shown(toast));
-        QCOMPARE(toast->property("color").value<QColor>(), QColor("#D64545"));
-        QVERIFY(h.visibleTexts().contains("No award or election has the code ABC."));
+        QTRY_VERIFY(h.toasts()->shown());
+        QVERIFY(!h.toasts()->ok());
+        QCOMPARE(h.toasts()->text(), QString("No award or election has the code ABC."));
         QCOMPARE(field->property("text").toString(), QString("ABC"));
         QVERIFY(!field->hasActiveFocus());
     }
@@ -288,20 +288,26 @@ private slots:
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = h.find("codeField"));
         field->forceActiveFocus();
-        QTest::keyClicks(h.window.get(), "b7a2c9");
+        typeText(h.window.get(), "b7a2c9");
         h.click(h.find("openCode"));
         QObject *dialog = h.page()->property("dialog").value<QObject *>();
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("title").toString(), QString("Chama cha Walimu"));
         QVERIFY(h.visibleTexts().contains(h.state->t("private_room")));
-        QCOMPARE(field->property("focusPolicy").toInt(), int(Qt::NoFocus));
+        QVERIFY(!h.page()->property("screen").value<VoteScreen *>()->fieldFocusable());
 
+        QSignalSpy closedSpy(dialog, SIGNAL(closed()));
         // Cancel: the dialog goes, the tab stays as it was.
         h.click(h.find("dialogCancel"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(closedSpy.size(), 1);
         QCOMPARE(h.depth(), 2);
         QCOMPARE(field->property("text").toString(), QString("B7A2C9"));
-        QTRY_COMPARE(field->property("focusPolicy").toInt(), int(Qt::StrongFocus));
+        // 400 ms after the dialog closed, the field can take the focus again.
+        QTRY_VERIFY(h.page()->property("screen").value<VoteScreen *>()->fieldFocusable());
+        QVERIFY(field->property("activeFocusOnPress").toBool());
+        h.click(field);
+        QVERIFY(field->hasActiveFocus());
 
         // Log in: the dialog goes and the login screen is pushed.
         h.click(h.find("openCode"));

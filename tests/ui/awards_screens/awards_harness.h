@@ -1,0 +1,167 @@
+#pragma once
+
+// A window for the award, vote and poster page tests: a navigation stack holding a blank first page with
+// the page under test on top, the toast view, and the root view's rule that the interface is made anew
+// when the language changes. The program's fonts are loaded, as the program does at start.
+
+#include "app_state.h"
+#include "app_ui.h"
+#include "fakes.h"
+#include "scripted_server.h"
+#include "toasts.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+class PageHarness
+{
+public:
+    ScriptedServer server;
+    FakePlatform fakes;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
+
+    PageHarness()
+    {
+        static const bool fonts = app_ui::prepareApplication();
+        Q_UNUSED(fonts);
+        state = std::make_unique<AppState>(server.baseUrl(), fakes.platform());
+    }
+
+    // Loads the page at `pageUrl` (with `properties`) in a window of the given size; false on failure.
+    bool open(const QString &pageUrl, int width = 420, int height = 860, const QVariantMap &properties = {})
+    {
+        engine = std::make_unique<QQmlEngine>();
+        app_ui::prepareEngine(*engine, state.get());
+        QQmlComponent component(engine.get());
+        component.setData(
+            "import QtQuick\n"
+            "import QtQuick.Controls.Basic\n"
+            "import Kelvora\n"
+            "Window {\n"
+            "    id: root\n"
+            "    property url pageUrl\n"
+            "    property var pageProperties: ({})\n"
+            "    readonly property alias stack: stack\n"
+            "    color: KelvoraTheme.background\n"
+            "    function build() {\n"
+            "        stack.clear(StackView.Immediate)\n"
+            "        stack.push(blank, {}, StackView.Immediate)\n"
+            "        stack.push(pageUrl, pageProperties, StackView.Immediate)\n"
+            "    }\n"
+            "    property string builtLang: AppState.lang\n"
+            "    onBuiltLangChanged: if (stack.depth > 0) build()\n"
+            "    Component { id: blank; Item { objectName: \"blank\" } }\n"
+            "    NavStack { id: stack; objectName: \"stack\"; anchors.fill: parent }\n"
+            "    ToastView {}\n"
+            "}\n",
+            QUrl(QStringLiteral("qrc:/tests/harness.qml")));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        QObject *root = component.createWithInitialProperties(
+            {{QStringLiteral("width"), width}, {QStringLiteral("height"), height},
+             {QStringLiteral("pageUrl"), QUrl(pageUrl)}, {QStringLiteral("pageProperties"), properties}});
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        window.reset(qobject_cast<QQuickWindow *>(root));
+        QMetaObject::invokeMethod(window.get(), "build");
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get()) && page();
+    }
+
+    // The toasts the page's screens show (the session's one transient message).
+    Toasts *toasts() const { return Toasts::create(engine.get(), engine.get()); }
+
+    QQuickItem *stack() const { return window->findChild<QQuickItem *>(QStringLiteral("stack")); }
+    int depth() const { return stack()->property("depth").toInt(); }
+    QQuickItem *top() const { return stack()->property("currentItem").value<QQuickItem *>(); }
+    // The page under test (second on the stack), or null when it is not there.
+    QQuickItem *page() const
+    {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(stack(), "get", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, 1));
+        return item;
+    }
+
+    // Every item of the window, by the visual tree (delegates of views and popups included), in
+    // depth-first order.
+    QList<QQuickItem *> items() const
+    {
+        QList<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            out.append(item);
+            const auto children = item->childItems();
+            for (QQuickItem *child : children)
+                walk(child);
+        };
+        walk(window->contentItem());
+        return out;
+    }
+    // Every item with that object name.
+    QList<QQuickItem *> all(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *item : items()) {
+            if (item->objectName() == name)
+                out.append(item);
+        }
+        return out;
+    }
+    // The first item with that object name (a shown one when there is one), or null.
+    QQuickItem *find(const QString &name) const
+    {
+        const QList<QQuickItem *> named = all(name);
+        for (QQuickItem *item : named) {
+            if (shown(item))
+                return item;
+        }
+        return named.isEmpty() ? nullptr : named.first();
+    }
+
+    // Shown on screen: visible itself and all the way up.
+    static bool shown(const QQuickItem *item)
+    {
+        for (const QQuickItem *p = item; p; p = p->parentItem()) {
+            if (!p->isVisible() || p->opacity() == 0)
+                return false;
+        }
+        return item != nullptr;
+    }
+
+    void click(QQuickItem *item) const
+    {
+        QVERIFY2(item, "nothing to click");
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // What a screen reader announces for the item.
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+    // The texts of every visible Text item, for checks of what a page says.
+    QStringList visibleTexts() const
+    {
+        QStringList texts;
+        for (QQuickItem *item : items()) {
+            if (item->inherits("QQuickText") && shown(item))
+                texts.append(item->property("text").toString());
+        }
+        return texts;
+    }
+};
