@@ -26,7 +26,7 @@ ScreenPage {
                 radius: 22
                 color: resultsAction.hovered || resultsAction.visualFocus ? KelvoraTheme.brandTint : "transparent"
             }
-            onClicked: Navigation.push(page, resultsPage)
+            onClicked: page.openResults()
         }
     }
 
@@ -34,11 +34,25 @@ ScreenPage {
     Component { id: meetingPage; MemberMeetingPage {} }
     Component { id: decisionPage; MemberDecisionPage {} }
 
-    // The ballot is loaded again when the meeting or a decision is closed.
+    // What the ballot opens. When the member comes back from the meeting or a decision, the ballot is
+    // loaded again; the results change nothing on it.
+    function openMeeting() { return openAndReload(meetingPage, {}) }
+    function openDecision(decisionId) { return openAndReload(decisionPage, { decisionId: decisionId }) }
+    function openResults() { return Navigation.push(page, resultsPage) }
+
+    property bool reloadOnReturn: false
     function openAndReload(component, properties) {
         const opened = Navigation.push(page, component, properties)
         if (opened)
-            opened.closed.connect(screen.reload)
+            reloadOnReturn = true
+        return opened
+    }
+    // Only a return to this page reloads it: a stack that is cleared (a logout) never comes back here.
+    StackView.onActivated: {
+        if (reloadOnReturn) {
+            reloadOnReturn = false
+            screen.reload()
+        }
     }
 
     LoadFrame {
@@ -67,7 +81,7 @@ ScreenPage {
                     overline: AppState.t("mm_banner")
                     title: body.ballot.meetingTitle
                     subtitle: AppState.t("mm_join")
-                    onClicked: page.openAndReload(meetingPage, {})
+                    onClicked: page.openMeeting()
                 }
 
                 SectionTitle {
@@ -87,7 +101,7 @@ ScreenPage {
                         iconName: "balance"
                         title: modelData.question
                         subtitle: modelData.timeLeft
-                        onClicked: page.openAndReload(decisionPage, { decisionId: modelData.id })
+                        onClicked: page.openDecision(modelData.id)
                     }
                 }
 

@@ -201,17 +201,25 @@ private slots:
         QTRY_COMPARE(h.server.requestsFor("ballot").size(), 2);
         QTRY_VERIFY(p.home->loader()->hasResult());
 
-        QTest::qWait(400);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         click(p.item("meetingBanner"));
         QTRY_VERIFY(find(p.window.get(), "MemberMeetingPage"));
         evaluate(stack, "pop()");
         QTRY_COMPARE(h.server.requestsFor("ballot").size(), 3);
 
-        QTest::qWait(400);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         click(find(p.window.get(), "resultsAction"));
         QTRY_VERIFY(find(p.window.get(), "ElectionResultsPage"));
         QTRY_VERIFY(find(p.window.get(), "ElectionResultsPage") && h.server.requestsFor("results").size() == 1);
         evaluate(stack, "pop()");
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QTest::qWait(200);
+        QCOMPARE(h.server.requestsFor("ballot").size(), 3);
+
+        // The whole stack goes (a logout) while a decision is open: nothing reloads a ballot that is gone.
+        QVERIFY(QMetaObject::invokeMethod(p.page, "openDecision", Q_ARG(QVariant, QVariant(QStringLiteral("9")))));
+        QTRY_VERIFY(find(p.window.get(), "MemberDecisionPage"));
+        evaluate(stack, "clear()");
         QTest::qWait(400);
         QCOMPARE(h.server.requestsFor("ballot").size(), 3);
     }
