@@ -89,7 +89,6 @@ ScreenPage {
                         visible: body.view.upcoming
                         label: body.view.opensLine
                         tint: KelvoraTheme.warning
-                        icon: "event"
                     }
                     Pill {
                         objectName: "audiencePill"
