@@ -67,6 +67,7 @@ ScreenPage {
                         delegate: LinkRow {
                             required property var modelData
                             required property int index
+                            objectName: "link_" + modelData.target
                             Layout.fillWidth: true
                             label: modelData.label
                             iconName: modelData.icon

@@ -29,6 +29,7 @@ ScreenPage {
     ChooseAccountScreen {
         id: screen
         choices: page.choices
+        toasts: Toasts
         onChosen: {
             page.result = true
             const view = page.StackView.view

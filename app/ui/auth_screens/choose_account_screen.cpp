@@ -33,6 +33,14 @@ QString ChooseAccountScreen::keyOf(const QVariantMap &choice)
     return i18n::valueText(key);
 }
 
+void ChooseAccountScreen::setToasts(Toasts *toasts)
+{
+    if (m_toasts == toasts)
+        return;
+    m_toasts = toasts;
+    emit toastsChanged();
+}
+
 void ChooseAccountScreen::setBusy(bool busy)
 {
     if (m_busy == busy)
@@ -57,9 +65,8 @@ QCoro::Task<> ChooseAccountScreen::choose(QString key)
     } catch (const ApiException &failure) {
         if (!self)
             co_return;
-        Toasts *toasts = m_toasts ? m_toasts.data() : Toasts::of(this);
-        if (toasts)
-            toasts->show(failure.message, false);
+        if (m_toasts)
+            m_toasts->show(failure.message, false);
         setBusy(false);
         emit failed(failure.message);
         co_return;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "screen.h"
+#include "toasts.h"
 
 #include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
-
-class Toasts;
 
 // The accounts an identifier matches (a member of one room may organize another): the user picks one and
 // the service signs the device in to it.
@@ -21,6 +20,8 @@ class ChooseAccountScreen : public Screen
     // What each card shows: `label`, `detail` and `icon`, in the order given.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY choicesChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Where a refused choice is toasted: the page hands over the toasts the window shows.
+    Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:
     using Screen::Screen;
@@ -30,8 +31,8 @@ public:
     QVariantList rows() const;
     bool busy() const { return m_busy; }
 
-    // Where failures are toasted; by default the toasts of the engine the screen lives in.
-    void setToasts(Toasts *toasts) { m_toasts = toasts; }
+    Toasts *toasts() const { return m_toasts; }
+    void setToasts(Toasts *toasts);
 
     // Signs in to the choice at `index`; does nothing while a choice is under way.
     Q_INVOKABLE void pick(int index);
@@ -42,6 +43,7 @@ public:
 signals:
     void choicesChanged();
     void busyChanged();
+    void toastsChanged();
     // Signed in: the screen closes with the result true.
     void chosen();
     // The service refused the choice; the list stays open so that another can be tried.

@@ -44,7 +44,7 @@ GradientBox {
                 wrapMode: Text.Wrap
                 color: Qt.rgba(1, 1, 1, 0.9)
                 font.family: KelvoraTheme.font
-                font.pixelSize: hero.wide ? 15 : 12.5
+                font.pixelSize: hero.wide ? 15 : 13
             }
         }
         Icon {

@@ -243,23 +243,14 @@ private slots:
                 first = focus;
             names.append(PageHarness::accessibleName(focus));
         }
-        QCOMPARE(names, (QStringList{"Ingia", "Kiswahili", "English", "Jiunge na uchaguzi", "Unda chumba cha uchaguzi",
+        QCOMPARE(names, (QStringList{"Rudi", "Ingia", "Kiswahili", "English", "Jiunge na uchaguzi", "Unda chumba cha uchaguzi",
                                      "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
 
         // The wizard row opens the create-room page; the others open the site.
         h.fakes.urls.opened.clear();
-        const auto rows = h.find("links")->findChildren<QQuickItem *>();
-        QQuickItem *support = nullptr;
-        QQuickItem *create = nullptr;
-        for (QQuickItem *row : rows) {
-            if (row->property("label").toString() == QStringLiteral("Msaada"))
-                support = row;
-            if (row->property("label").toString() == QStringLiteral("Unda chumba cha uchaguzi"))
-                create = row;
-        }
-        h.click(support);
+        h.click(h.find("link_support"));
         QCOMPARE(h.fakes.urls.opened, QList<QUrl>{QUrl(h.state->site() + "support")});
-        h.click(create);
+        h.click(h.find("link_create_room"));
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("createRoomPage"));
     }
 };

@@ -44,7 +44,7 @@ public:
             "    property var pageProperties: ({})\n"
             "    readonly property alias stack: stack\n"
             "    color: KelvoraTheme.background\n"
-            "    font.family: KelvoraTheme.font\n"
+            "    function back() { stack.pop() }\n"
             "    function build() {\n"
             "        stack.clear(StackView.Immediate)\n"
             "        stack.push(blank, {}, StackView.Immediate)\n"
@@ -57,6 +57,10 @@ public:
             "    ToastView {}\n"
             "}\n",
             QUrl(QStringLiteral("qrc:/tests/harness.qml")));
+        if (!component.isReady()) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
         QObject *root = component.createWithInitialProperties(
             {{QStringLiteral("width"), width}, {QStringLiteral("height"), height},
              {QStringLiteral("pageUrl"), QUrl(pageUrl)}, {QStringLiteral("pageProperties"), properties}});
@@ -71,6 +75,11 @@ public:
     }
 
     QQuickItem *stack() const { return window->findChild<QQuickItem *>(QStringLiteral("stack")); }
+    // Waits until the stack's transition has ended (it takes no input meanwhile).
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !stack()->property("busy").toBool(); }, 5000);
+    }
     int depth() const { return stack()->property("depth").toInt(); }
     QQuickItem *top() const { return stack()->property("currentItem").value<QQuickItem *>(); }
     // The page under test (second on the stack), or null when it is not there.
@@ -81,10 +90,34 @@ public:
         return item;
     }
 
+    // The item with that object name inside `in` (the window when null), found through the item tree,
+    // where the delegates of repeaters are, and then through object children (popups).
     template<typename T = QQuickItem>
     T *find(const QString &name, QObject *in = nullptr) const
     {
-        return (in ? in : static_cast<QObject *>(window.get()))->findChild<T *>(name);
+        QObject *from = in ? in : static_cast<QObject *>(window.get());
+        QQuickItem *item = qobject_cast<QQuickItem *>(from);
+        if (!item && from == window.get())
+            item = window->contentItem();
+        if (QObject *found = findItem(item, name)) {
+            if (T *typed = qobject_cast<T *>(found))
+                return typed;
+        }
+        return from->findChild<T *>(name);
+    }
+
+    static QQuickItem *findItem(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     // Shown on screen: visible itself and all the way up.
@@ -115,11 +148,22 @@ public:
     QStringList visibleTexts() const
     {
         QStringList texts;
-        const auto items = window->contentItem()->findChildren<QQuickItem *>();
-        for (QQuickItem *item : items) {
-            if (item->inherits("QQuickText") && shown(item))
-                texts.append(item->property("text").toString());
-        }
+        collectTexts(window->contentItem(), texts);
         return texts;
+    }
+
+    // Goes back on the stack, as the back action does.
+    void back() const { QMetaObject::invokeMethod(window.get(), "back"); }
+
+private:
+    static void collectTexts(QQuickItem *item, QStringList &texts)
+    {
+        if (!item || !item->isVisible() || item->opacity() == 0)
+            return;
+        if (item->inherits("QQuickText"))
+            texts.append(item->property("text").toString());
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collectTexts(child, texts);
     }
 };

@@ -30,7 +30,8 @@ void typeInto(PageHarness &h, const QString &name, const QString &text)
 {
     h.click(h.find(name));
     QTRY_VERIFY(h.find(name)->hasActiveFocus());
-    QTest::keyClicks(h.window.get(), text);
+    for (const QChar c : text)
+        QTest::keyClick(h.window.get(), c.toLatin1());
 }
 
 } // namespace
@@ -86,7 +87,8 @@ private slots:
         const QJsonObject body = bodyOf(h.server.requestsFor("login").at(0));
         QCOMPARE(body.value("identifier"), QJsonValue(QString()));
         QCOMPARE(body.value("password"), QJsonValue(QString()));
-        QVERIFY(h.visibleTexts().contains(QStringLiteral("Jaza namba na nenosiri.")));
+        QVERIFY2(h.visibleTexts().contains(QStringLiteral("Jaza namba na nenosiri.")),
+                 qPrintable(h.visibleTexts().join(" | ")));
         QVERIFY(h.find("loginButton")->isEnabled());
         QVERIFY(!PageHarness::shown(h.find("loginSpinner")));
         QCOMPARE(h.depth(), 2);
@@ -114,11 +116,12 @@ private slots:
         QSignalSpy closed(page, SIGNAL(closed(bool)));
         h.click(h.find("loginButton"));
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QVERIFY(h.settled());
         QVERIFY(h.find("choice0", h.top()));
         QVERIFY(h.find("choice1", h.top()));
         QVERIFY(!h.find("loginButton")->isEnabled()); // busy while the choice is open
 
-        QMetaObject::invokeMethod(h.stack(), "pop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, 0));
+        h.back();
         QTRY_VERIFY(h.find("loginButton")->isEnabled());
         QCOMPARE(h.top(), page);
         QVERIFY(closed.isEmpty());
@@ -135,6 +138,7 @@ private slots:
         QSignalSpy closed(h.page(), SIGNAL(closed(bool)));
         h.click(h.find("loginButton"));
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QVERIFY(h.settled());
         h.click(h.find("choice1", h.top()));
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).toBool(), true);
@@ -151,6 +155,7 @@ private slots:
         QVERIFY(h.open(pageUrl));
         h.click(h.find("loginButton"));
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QVERIFY(h.settled());
         QQuickItem *choose = h.top();
         h.click(h.find("choice0", choose));
         QQuickItem *toast = h.find("toast");
@@ -168,6 +173,7 @@ private slots:
         QVERIFY(h.open(pageUrl));
         h.click(h.find("loginButton"));
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
+        QVERIFY(h.settled());
         QVERIFY(!h.find("choice0", h.top()));
     }
 
@@ -188,7 +194,7 @@ private slots:
                 first = focus;
             names.append(PageHarness::accessibleName(focus));
         }
-        QCOMPARE(names, (QStringList{"Phone or email", "Password", "Password", "Log in", "Forgot password?",
+        QCOMPARE(names, (QStringList{"Back", "Phone or email", "Password", "Password", "Log in", "Forgot password?",
                                      "Join an election", "Create a voting room"}));
 
         h.click(h.find("forgotPassword"));

@@ -22,6 +22,8 @@ const QByteArray twoOpen =
 int cardCount(PageHarness &h)
 {
     QQuickItem *grid = h.find("liveCards");
+    if (!grid)
+        return -1;
     int n = 0;
     for (QQuickItem *child : grid->childItems())
         n += child->inherits("QQuickRepeater") ? 0 : 1;
@@ -122,11 +124,14 @@ private slots:
             if (!child->inherits("QQuickRepeater"))
                 cards.append(child);
         }
+        // Three columns: the decision sits beside the award once the grid has laid them out.
+        QTRY_VERIFY(cards.at(1)->x() > 0);
         h.click(cards.at(1));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("decisionId").toString(), QStringLiteral("7"));
-        QMetaObject::invokeMethod(h.stack(), "pop", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, 1));
+        h.back();
         QTRY_COMPARE(h.depth(), 2);
+        QVERIFY(h.settled());
         h.click(cards.at(0));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("awardId").toString(), QStringLiteral("12"));
