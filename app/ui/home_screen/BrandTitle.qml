@@ -22,7 +22,8 @@ Row {
     Shape {
         anchors.verticalCenter: parent.verticalCenter
         width: metrics.advanceWidth
-        height: metrics.height
+        // The path text is placed by the top of its glyphs, so the shape is as high as the glyphs are.
+        height: metrics.tightBoundingRect.height
         TextMetrics {
             id: metrics
             text: "Kelvora"
@@ -32,7 +33,7 @@ Row {
             strokeColor: "transparent"
             fillGradient: LinearGradient {
                 x1: 0; y1: 0
-                x2: metrics.advanceWidth; y2: metrics.height
+                x2: metrics.advanceWidth; y2: metrics.tightBoundingRect.height
                 GradientStop { position: 0; color: KelvoraTheme.brand }
                 GradientStop { position: 1; color: KelvoraTheme.accent }
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window
 import Kelvora
@@ -18,7 +19,8 @@ ScreenPage {
     BrandTitle {
         parent: page.header
         anchors.left: parent.left
-        anchors.leftMargin: 16
+        // Beside the back button when the page is not the first of its stack.
+        anchors.leftMargin: page.StackView.index > 0 ? 52 : 16
         anchors.verticalCenter: parent.verticalCenter
         visible: !page.wide
     }
@@ -73,8 +75,22 @@ ScreenPage {
                         Repeater {
                             model: screen.items
                             delegate: LiveCard {
+                                id: card
                                 required property var modelData
                                 item: modelData
+                                // Reachable with Tab and opened with Enter or Space, like a button.
+                                activeFocusOnTab: true
+                                Keys.onReturnPressed: open()
+                                Keys.onEnterPressed: open()
+                                Keys.onSpacePressed: open()
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: KelvoraTheme.cardRadius
+                                    color: "transparent"
+                                    border.width: 2
+                                    border.color: KelvoraTheme.brand
+                                    visible: card.activeFocus
+                                }
                             }
                         }
                     }

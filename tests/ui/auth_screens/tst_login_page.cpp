@@ -139,7 +139,13 @@ private slots:
         h.click(h.find("loginButton"));
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
         QVERIFY(h.settled());
-        h.click(h.find("choice1", h.top()));
+        // By keyboard: the back button, the first account, the second; Enter chooses.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(h.window.get(), Qt::Key_Tab);
+        QQuickItem *second = h.find("choice1", h.top());
+        QTRY_VERIFY(second->hasActiveFocus());
+        QCOMPARE(PageHarness::accessibleName(second), QStringLiteral("Umoja wa Vijana"));
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
         QTRY_COMPARE(closed.size(), 1);
         QCOMPARE(closed.at(0).at(0).toBool(), true);
         QTRY_COMPARE(h.depth(), 1);

@@ -132,7 +132,15 @@ private slots:
         h.back();
         QTRY_COMPARE(h.depth(), 2);
         QVERIFY(h.settled());
-        h.click(cards.at(0));
+        // The cards are reached with Tab and opened with Enter.
+        QStringList order;
+        for (int i = 0; i < 3 && !cards.at(0)->hasActiveFocus(); ++i) {
+            QTest::keyClick(h.window.get(), Qt::Key_Tab);
+            order.append(PageHarness::accessibleName(h.window->activeFocusItem()));
+        }
+        QCOMPARE(order, (QStringList{"Rudi", "Tuzo za Muziki 2026"})); // the title bar's back, then the cards
+        QCOMPARE(PageHarness::accessibleName(cards.at(0)), QStringLiteral("Tuzo za Muziki 2026"));
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("awardId").toString(), QStringLiteral("12"));
     }
