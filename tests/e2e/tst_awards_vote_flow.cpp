@@ -88,7 +88,9 @@ private slots:
         QTRY_COMPARE(h.depth(), 3);
         QQuickItem *vote = nullptr;
         QTRY_VERIFY((vote = h.find("voteButton")) && PageHarness::shown(vote));
-        QTest::qWait(300); // the card grid places its tiles on the next frame
+        // The push has ended (no input while the stack moves) and the grid has placed its tiles.
+        QTRY_VERIFY(!h.stack()->property("busy").toBool());
+        QTest::qWait(300);
         // The first vote button inside the window.
         for (QQuickItem *button : h.all("voteButton")) {
             const QPointF at = button->mapToScene({0, 0});
