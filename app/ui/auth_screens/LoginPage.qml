@@ -197,7 +197,9 @@ ScreenPage {
                         height: 22
                         visible: screen.busy
                         running: screen.busy
+                        // The button is disabled meanwhile, and so is the spinner's palette group.
                         palette.dark: "white"
+                        palette.disabled.dark: "white"
                     }
                 }
             }
