@@ -85,6 +85,8 @@ Flickable {
                         font.letterSpacing: 2
                         inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
                         EnterKey.type: Qt.EnterKeyGo
+                        // Neither a click nor Tab gives it focus while the log-in dialog is up and just after.
+                        activeFocusOnPress: body.screen.fieldFocusable
                         activeFocusOnTab: body.screen.fieldFocusable
                         // The text before the edit being handled (the input rules compare with it).
                         property string lastText

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Kelvora
 
@@ -51,14 +52,12 @@ ScreenPage {
     Dialog {
         id: membersDialog
         objectName: "membersDialog"
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 380, 420)
         modal: true
         padding: 22
         onClosed: voteScreen.dialogClosed()
-        Accessible.role: Accessible.Dialog
-        Accessible.name: title
 
         background: Rectangle {
             radius: 22
@@ -87,6 +86,9 @@ ScreenPage {
             }
         }
         contentItem: Text {
+            Accessible.role: Accessible.Dialog
+            Accessible.name: membersDialog.title
+            Accessible.description: text
             text: AppState.t("private_room")
             font.pixelSize: 14
             color: KelvoraTheme.muted

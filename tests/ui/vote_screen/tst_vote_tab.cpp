@@ -295,6 +295,8 @@ private slots:
         QCOMPARE(dialog->property("title").toString(), QString("Chama cha Walimu"));
         QVERIFY(h.visibleTexts().contains(h.state->t("private_room")));
         QVERIFY(!h.page()->property("screen").value<VoteScreen *>()->fieldFocusable());
+        QVERIFY(!field->property("activeFocusOnPress").toBool());
+        QVERIFY(!field->property("activeFocusOnTab").toBool());
 
         QSignalSpy closedSpy(dialog, SIGNAL(closed()));
         // Cancel: the dialog goes, the tab stays as it was.
