@@ -184,7 +184,7 @@ private slots:
         field->forceActiveFocus();
         typeText(h.window.get(), "ABCDEF99");
         QTest::keyClick(h.window.get(), Qt::Key_Return);
-        QTRY_VERIFY(h.toasts()->shown() && !h.toasts()->ok());
+        QTRY_VERIFY(h.toastShown() && !h.toastOk());
         QCOMPARE(field->property("text").toString(), QString("ABCDEF99"));
     }
 };

@@ -22,6 +22,7 @@ ScreenPage {
 
     PosterScreen {
         id: posterScreen
+        toasts: Toasts
         kind: page.kind
         award: page.award
         category: page.category

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screen.h"
+#include "toasts.h"
 
 #include <QImage>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QCoroTask>
 
 class QQuickItem;
+
 
 // A poster of one nominee to share on social media: the campaign poster ("campaign") or the poster of
 // someone who has just voted ("voted"). It downloads the award's logo and the nominee's photo once,
@@ -44,6 +46,8 @@ class PosterScreen : public Screen
     Q_PROPERTY(QImage photoImage READ photoImage NOTIFY readyChanged)
     Q_PROPERTY(QImage logoImage READ logoImage NOTIFY readyChanged)
     Q_PROPERTY(QImage markImage READ markImage CONSTANT)
+    // The window's toasts (the page passes the QML singleton); the engine's own when none is given.
+    Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:
     // The longest a picture download may take before the poster goes without it.
@@ -101,6 +105,8 @@ public:
     static QCoro::Task<QImage> fetchImage(QString address, int deadlineMs);
 
     void setImageDeadline(int ms) { m_imageDeadlineMs = ms; }
+    Toasts *toasts() const { return m_toasts; }
+    void setToasts(Toasts *toasts);
 
 signals:
     void argsChanged();
@@ -109,6 +115,7 @@ signals:
     void busyChanged();
     // A share ended: whether the picture reached the share service.
     void shared(bool ok);
+    void toastsChanged();
 
 protected:
     void start() override;
@@ -136,4 +143,5 @@ private:
     QImage m_logoImage;
     QImage m_markImage;
     int m_imageDeadlineMs = imageDeadlineMs;
+    QPointer<Toasts> m_toasts;
 };

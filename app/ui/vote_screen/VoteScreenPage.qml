@@ -15,6 +15,7 @@ ScreenPage {
 
     VoteScreen {
         id: voteScreen
+        toasts: Toasts
         onOpenAward: id => Navigation.push(page, awardPage, { awardId: id })
         onOpenBallot: Navigation.push(page, ballotPage)
         onMembersOnly: title => {

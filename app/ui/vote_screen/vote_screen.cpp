@@ -168,10 +168,18 @@ QCoro::Task<> VoteScreen::lookUp(QString code)
     } catch (const ApiException &error) {
         if (!self)
             co_return;
-        if (Toasts *toasts = Toasts::of(this))
+        if (Toasts *toasts = m_toasts ? m_toasts.data() : Toasts::of(this))
             toasts->show(error.message, false);
     }
     setBusy(false);
+}
+
+void VoteScreen::setToasts(Toasts *toasts)
+{
+    if (toasts == m_toasts)
+        return;
+    m_toasts = toasts;
+    emit toastsChanged();
 }
 
 void VoteScreen::dialogClosed()

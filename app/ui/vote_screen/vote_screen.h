@@ -2,7 +2,9 @@
 
 #include "loader.h"
 #include "screen.h"
+#include "toasts.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -26,6 +28,8 @@ Edit apply(const QString &before, const QString &after, int cursorAfter);
 
 } // namespace vote_code
 
+
+
 // The Vote tab: a shortcut to a voter's own election, a box for the code of an award or an election,
 // and what is open for voting now. A public award's code opens its page; a members-only election's
 // code asks the user to log in.
@@ -40,6 +44,8 @@ class VoteScreen : public Screen
     Q_PROPERTY(QVariant mine READ mine NOTIFY mineChanged)
     // False from the members-only dialog until 400 ms after it closed.
     Q_PROPERTY(bool fieldFocusable READ fieldFocusable NOTIFY fieldFocusableChanged)
+    // The window's toasts (the page passes the QML singleton); the engine's own when none is given.
+    Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:
     static constexpr int refocusMs = 400;
@@ -52,6 +58,8 @@ public:
     bool busy() const { return m_busy; }
     QVariant mine() const;
     bool fieldFocusable() const { return m_fieldFocusable; }
+    Toasts *toasts() const { return m_toasts; }
+    void setToasts(Toasts *toasts);
 
     // Applies the field's input rules to an edit: {text, cursor}.
     Q_INVOKABLE QVariantMap editCode(const QString &before, const QString &after, int cursorAfter) const;
@@ -67,6 +75,7 @@ signals:
     void busyChanged();
     void mineChanged();
     void fieldFocusableChanged();
+    void toastsChanged();
     // The page should take the keyboard focus away from the code field.
     void leaveField();
     void openAward(const QString &id);
@@ -89,4 +98,5 @@ private:
     bool m_busy = false;
     bool m_fieldFocusable = true;
     QTimer m_refocus;
+    QPointer<Toasts> m_toasts;
 };

@@ -81,8 +81,10 @@ public:
         return QTest::qWaitForWindowExposed(window.get()) && page();
     }
 
-    // The toasts the page's screens show (the session's one transient message).
-    Toasts *toasts() const { return Toasts::create(engine.get(), engine.get()); }
+    // The toast the window shows: whether it is up, its text and whether it is a success.
+    bool toastShown() const { return shown(find(QStringLiteral("toast"))); }
+    QString toastText() const { return accessibleName(find(QStringLiteral("toast"))); }
+    bool toastOk() const { return find(QStringLiteral("toast"))->property("color").value<QColor>() == QColor("#20B486"); }
 
     QQuickItem *stack() const { return window->findChild<QQuickItem *>(QStringLiteral("stack")); }
     int depth() const { return stack()->property("depth").toInt(); }

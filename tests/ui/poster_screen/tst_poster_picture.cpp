@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(picture.size(), QSize(1080, 1920));
         // The QR code holds the full link, not the short one.
         QCOMPARE(readQr(picture), kind == "campaign" ? campaignLink : QString("https://kura.example.tz/a/4CC1EF"));
-        QVERIFY(!h.toasts()->shown());
+        QVERIFY(!h.toastShown());
 
         // No quiet zone: the finder pattern's dark corner sits on the code's first pixel, in navy, with
         // the panel's white just outside it.
@@ -167,7 +167,7 @@ private slots:
         QVERIFY(PageHarness::shown(h.find("posterInitials")));
         QVERIFY(!PageHarness::shown(h.find("posterLogo")));
         QCOMPARE(screen->initials(), QString("JS"));
-        QVERIFY(!h.toasts()->shown());
+        QVERIFY(!h.toastShown());
     }
 
     void onlyWebAddressesAreFetched()
@@ -204,9 +204,9 @@ private slots:
         auto *screen = h.page()->property("screen").value<PosterScreen *>();
         QTRY_VERIFY(screen->ready());
         h.click(h.find("sharePicture"));
-        QTRY_VERIFY(h.toasts()->shown());
-        QCOMPARE(h.toasts()->text(), QString("The poster could not be made. Please try again."));
-        QVERIFY(!h.toasts()->ok());
+        QTRY_VERIFY(h.toastShown());
+        QCOMPARE(h.toastText(), QString("The poster could not be made. Please try again."));
+        QVERIFY(!h.toastOk());
         QTRY_VERIFY(!screen->busy());
         QVERIFY(h.find("sharePicture")->isEnabled());
     }
@@ -222,7 +222,7 @@ private slots:
         QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done.at(0).at(0).toBool(), false);
         QCOMPARE(h.fakes.sharer.shared.size(), 0);
-        QTRY_VERIFY(h.toasts()->shown() && !h.toasts()->ok());
+        QTRY_VERIFY(h.toastShown() && !h.toastOk());
     }
 
     void nameSizeOnThePicture()

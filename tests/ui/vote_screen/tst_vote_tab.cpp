@@ -271,9 +271,9 @@ private slots:
         field->forceActiveFocus();
         typeText(h.window.get(), "abc");
         QTest::keyClick(h.window.get(), Qt::Key_Return);
-        QTRY_VERIFY(h.toasts()->shown());
-        QVERIFY(!h.toasts()->ok());
-        QCOMPARE(h.toasts()->text(), QString("No award or election has the code ABC."));
+        QTRY_VERIFY(h.toastShown());
+        QVERIFY(!h.toastOk());
+        QCOMPARE(h.toastText(), QString("No award or election has the code ABC."));
         QCOMPARE(field->property("text").toString(), QString("ABC"));
         QVERIFY(!field->hasActiveFocus());
     }
