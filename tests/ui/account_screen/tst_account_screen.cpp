@@ -2,6 +2,8 @@
 // rows and logging out, through the screen's class and through its page.
 #include "../auth_screens/page_harness.h"
 #include "account_screen.h"
+#include "interface_harness.h"
+#include "shell.h"
 #include "wait.h"
 
 #include <QJsonDocument>
@@ -224,6 +226,38 @@ private slots:
         QVERIFY(!texts.contains(QStringLiteral("Sera ya faragha")));
         QVERIFY(h.find("lang_en")->property("selected").toBool());
         QCOMPARE(h.page()->property("title").toString(), QStringLiteral("Account"));
+    }
+
+    // In the whole interface: the account tab's selector switches every text at once, in both layouts,
+    // and the tab stays selected.
+    void languageSwitchInTheWholeInterface_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void languageSwitchInTheWholeInterface()
+    {
+        QFETCH(int, width);
+        UiHarness ui(QStringLiteral("sw"));
+        ui.scriptGuest();
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        auto *shell = qobject_cast<Shell *>(ui.rootObject("shell"));
+        QVERIFY(shell);
+        shell->setCurrent(4);
+        QTRY_VERIFY(ui.find("lang_en"));
+        QQuickItem *english = ui.find("lang_en");
+        QTRY_VERIFY(english->isVisible() && english->width() > 0);
+        QTest::qWait(50);
+        const QPointF centre = english->mapToScene(QPointF(english->width() / 2, english->height() / 2));
+        QTest::mouseClick(ui.window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(ui.state->lang(), QStringLiteral("en"));
+        QCOMPARE(ui.platform.store.values.value("lang"), QStringLiteral("en"));
+        QTRY_VERIFY(ui.find("accountPage"));
+        QTRY_COMPARE(ui.find("accountPage")->property("title").toString(), QStringLiteral("Account"));
+        QVERIFY(ui.find("lang_en")->property("selected").toBool());
+        QCOMPARE(shell->current(), 4);
     }
 
     void linkRowsAndKeyboard()

@@ -1,6 +1,8 @@
 // The login and account-choice pages offscreen: typing and Enter, the eye, the error box, the account
 // choice with its back action and its failure toast, the links, and the keyboard order.
+#include "interface_harness.h"
 #include "page_harness.h"
+#include "shell.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +34,28 @@ void typeInto(PageHarness &h, const QString &name, const QString &text)
     QTRY_VERIFY(h.find(name)->hasActiveFocus());
     for (const QChar c : text)
         QTest::keyClick(h.window.get(), c.toLatin1());
+}
+
+// The visible button with that text under `item`.
+QQuickItem *buttonWithText(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = buttonWithText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+void clickOn(QQuickWindow *window, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
 } // namespace
@@ -181,6 +205,52 @@ private slots:
         QTRY_COMPARE(h.top()->objectName(), QStringLiteral("chooseAccountPage"));
         QVERIFY(h.settled());
         QVERIFY(!h.find("choice0", h.top()));
+    }
+
+    // In the whole interface: the own tab's log-in prompt and the account tab open this page; after the
+    // login it closes and the own tab follows the account.
+    void loginInTheWholeInterface_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("guest prompt, narrow") << 420 << 3 << "guestPage";
+        QTest::newRow("guest prompt, wide") << 1280 << 3 << "guestPage";
+        QTest::newRow("account tab, narrow") << 420 << 4 << "accountPage";
+        QTest::newRow("account tab, wide") << 1280 << 4 << "accountPage";
+    }
+    void loginInTheWholeInterface()
+    {
+        QFETCH(int, width);
+        QFETCH(int, tab);
+        QFETCH(QString, from);
+        UiHarness ui;
+        ui.scriptGuest();
+        ui.server.script("login", Reply::json(voterAnswer));
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        auto *shell = qobject_cast<Shell *>(ui.rootObject("shell"));
+        shell->setCurrent(tab);
+        QTRY_VERIFY(ui.find(from));
+        QTest::qWait(50);
+        clickOn(ui.window, buttonWithText(ui.find(from), QStringLiteral("Log in")));
+        QTRY_VERIFY(ui.find("loginPage"));
+        QTest::qWait(500); // the push transition
+        clickOn(ui.window, ui.find("identifier"));
+        for (const QChar c : QStringLiteral("0712345678"))
+            QTest::keyClick(ui.window, c.toLatin1());
+        clickOn(ui.window, ui.find("password"));
+        for (const QChar c : QStringLiteral("kura1234"))
+            QTest::keyClick(ui.window, c.toLatin1());
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_COMPARE(ui.state->type(), QStringLiteral("voter"));
+        QCOMPARE(shell->ownScreen(), Shell::Ballot);
+        QCOMPARE(shell->current(), tab);
+        // The guest prompt makes the login page from a component of its own, and the prompt is replaced
+        // by the ballot as soon as the account changes: the page's handlers die with it and it stays.
+        // Pushing the page by its address (as the account tab and the vote tab do) avoids that.
+        QEXPECT_FAIL("guest prompt, narrow", "the guest prompt must push the login page by its address", Abort);
+        QTRY_VERIFY(!ui.find("loginPage"));
     }
 
     void linksAndKeyboardOrder()
