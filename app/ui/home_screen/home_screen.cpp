@@ -9,7 +9,7 @@
 void HomeScreen::start()
 {
     m_loader = new Loader(state(), [this] { return fetch(); }, this);
-    connect(m_loader, &Loader::changed, this, &HomeScreen::itemsChanged);
+    connect(m_loader, &Loader::changed, this, &HomeScreen::takeResult);
     emit loaderChanged();
 }
 
@@ -30,7 +30,13 @@ QVariantList HomeScreen::votingNow(const QJsonObject &answer)
     return items;
 }
 
-QVariantList HomeScreen::items() const
+void HomeScreen::takeResult()
 {
-    return m_loader ? m_loader->result().toList() : QVariantList();
+    if (!m_loader->hasResult())
+        return;
+    const QVariantList items = m_loader->result().toList();
+    if (items == m_items)
+        return;
+    m_items = items;
+    emit itemsChanged();
 }

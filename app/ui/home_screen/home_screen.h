@@ -23,7 +23,7 @@ public:
     using Screen::Screen;
 
     Loader *loader() const { return m_loader; }
-    QVariantList items() const;
+    QVariantList items() const { return m_items; }
 
     // The open items of a "home" answer: its `voting_now` objects, anything else left out.
     static QVariantList votingNow(const QJsonObject &answer);
@@ -37,6 +37,10 @@ protected:
 
 private:
     QCoro::Task<QVariant> fetch();
+    void takeResult();
 
     Loader *m_loader = nullptr;
+    // The items shown; replaced only when a load brings different ones, so that the cards are not made
+    // anew each time the frame's state changes (a reload starting, a reload bringing the same list).
+    QVariantList m_items;
 };

@@ -72,6 +72,17 @@ private slots:
         screen.loader()->begin();
         QTRY_VERIFY(!screen.loader()->loading());
         QCOMPARE(screen.items().size(), 2);
+        QCOMPARE(items.size(), 1);
+
+        // A reload that brings the same list leaves the cards as they are; a different one replaces them.
+        screen.loader()->reload();
+        QTRY_COMPARE(h.server.requestsFor("home").size(), 2);
+        QTRY_VERIFY(!screen.loader()->reloading());
+        QCOMPARE(items.size(), 1);
+        h.server.script("home", Reply::json("{\"success\":true,\"voting_now\":[]}"));
+        screen.loader()->reload();
+        QTRY_COMPARE(items.size(), 2);
+        QCOMPARE(screen.items(), QVariantList());
         const auto request = h.server.requestsFor("home").at(0);
         QCOMPARE(request.method, QByteArray("GET"));
         QCOMPARE(request.rawQuery, QByteArray("action=home"));
