@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(s.shell->ownScreen(), Shell::Organizer);
 
         // The same key cannot be used twice: the service refuses and the list stays for another try.
-        Toasts toasts;
+        Toasts toasts(nullptr);
         chooser.setToasts(&toasts);
         QSignalSpy failed(&chooser, &ChooseAccountScreen::failed);
         chooser.pick(organizer);

@@ -8,7 +8,7 @@
 #include "member_meeting_screen.h"
 #include "results_screen.h"
 #include "sandbox_process.h"
-#include "member_toasts.h"
+#include "toasts.h"
 #include "voter_home.h"
 #include "wait.h"
 
@@ -46,7 +46,7 @@ struct Session
         QQmlComponent probe(&engine);
         probe.setData("import QtQml\nQtObject {}", QUrl());
         std::unique_ptr<QObject> object(probe.create());
-        return shownToasts(object.get());
+        return Toasts::of(object.get());
     }
 
     template<typename T>

@@ -29,7 +29,6 @@ ScreenPage {
     ChooseAccountScreen {
         id: screen
         choices: page.choices
-        toasts: Toasts
         onChosen: {
             page.result = true
             const view = page.StackView.view

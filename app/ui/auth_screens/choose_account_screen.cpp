@@ -65,8 +65,8 @@ QCoro::Task<> ChooseAccountScreen::choose(QString key)
     } catch (const ApiException &failure) {
         if (!self)
             co_return;
-        if (m_toasts)
-            m_toasts->show(failure.message, false);
+        if (Toasts *toasts = m_toasts ? m_toasts.data() : Toasts::of(this))
+            toasts->show(failure.message, false);
         setBusy(false);
         emit failed(failure.message);
         co_return;

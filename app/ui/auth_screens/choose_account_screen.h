@@ -20,7 +20,7 @@ class ChooseAccountScreen : public Screen
     // What each card shows: `label`, `detail` and `icon`, in the order given.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY choicesChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    // Where a refused choice is toasted: the page hands over the toasts the window shows.
+    // Where a refused choice is toasted; the engine's own (the ones the window shows) when none is given.
     Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:

@@ -23,7 +23,9 @@ class Toasts : public QObject
 public:
     static constexpr int shownMs = 3500;
 
-    explicit Toasts(QObject *parent = nullptr);
+    // No default constructor: QML must make the engine's instance through `create`, so that C++
+    // (`of`) and QML see the same object.
+    explicit Toasts(QObject *parent);
     static Toasts *create(QQmlEngine *engine, QJSEngine *);
     // The instance of the engine that runs `qmlObject`; null outside an engine.
     static Toasts *of(const QObject *qmlObject);

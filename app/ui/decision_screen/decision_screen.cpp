@@ -4,7 +4,7 @@
 #include "formats.h"
 #include "loader.h"
 #include "member_fields.h"
-#include "member_toasts.h"
+#include "toasts.h"
 #include "web_page.h"
 
 #include <QPointer>
@@ -218,6 +218,6 @@ void DecisionScreen::rebuild()
 
 void DecisionScreen::toast(const QString &text, bool ok)
 {
-    if (Toasts *toasts = shownToasts(this))
+    if (Toasts *toasts = Toasts::of(this))
         toasts->show(text, ok);
 }

@@ -3,7 +3,7 @@
 #include "app_state.h"
 #include "formats.h"
 #include "member_fields.h"
-#include "member_toasts.h"
+#include "toasts.h"
 
 #include <QPointer>
 
@@ -288,6 +288,6 @@ QVariantMap MemberMeetingScreen::motionView(const QJsonObject &motion, bool pres
 
 void MemberMeetingScreen::toast(const QString &text, bool ok)
 {
-    if (Toasts *toasts = shownToasts(this))
+    if (Toasts *toasts = Toasts::of(this))
         toasts->show(text, ok);
 }

@@ -22,7 +22,6 @@ ScreenPage {
 
     PosterScreen {
         id: posterScreen
-        toasts: Toasts
         kind: page.kind
         award: page.award
         category: page.category

@@ -46,7 +46,7 @@ class PosterScreen : public Screen
     Q_PROPERTY(QImage photoImage READ photoImage NOTIFY readyChanged)
     Q_PROPERTY(QImage logoImage READ logoImage NOTIFY readyChanged)
     Q_PROPERTY(QImage markImage READ markImage CONSTANT)
-    // The window's toasts (the page passes the QML singleton); the engine's own when none is given.
+    // Where failures are toasted; the engine's own (the ones the window shows) when none is given.
     Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:

@@ -44,7 +44,7 @@ class VoteScreen : public Screen
     Q_PROPERTY(QVariant mine READ mine NOTIFY mineChanged)
     // False from the members-only dialog until 400 ms after it closed.
     Q_PROPERTY(bool fieldFocusable READ fieldFocusable NOTIFY fieldFocusableChanged)
-    // The window's toasts (the page passes the QML singleton); the engine's own when none is given.
+    // Where failures are toasted; the engine's own (the ones the window shows) when none is given.
     Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:

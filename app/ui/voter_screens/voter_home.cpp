@@ -4,7 +4,7 @@
 #include "formats.h"
 #include "loader.h"
 #include "member_fields.h"
-#include "member_toasts.h"
+#include "toasts.h"
 
 #include <QPointer>
 
@@ -180,6 +180,6 @@ void VoterHome::setBusy(bool busy)
 
 void VoterHome::toast(const QString &text, bool ok)
 {
-    if (Toasts *toasts = shownToasts(this))
+    if (Toasts *toasts = Toasts::of(this))
         toasts->show(text, ok);
 }

@@ -273,7 +273,7 @@ private slots:
         s.server.script("choose", Reply::json(choiceExpired, 400));
         ChooseAccountScreen screen;
         screen.setState(s.state.get());
-        Toasts toasts;
+        Toasts toasts(nullptr);
         screen.setToasts(&toasts);
         screen.setChoices(QJsonDocument::fromJson(chooseTwo).object().value("choices").toArray().toVariantList());
         QSignalSpy chosen(&screen, &ChooseAccountScreen::chosen);

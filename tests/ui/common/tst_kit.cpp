@@ -1,4 +1,5 @@
 #include "app_state.h"
+#include "app_ui.h"
 #include "fakes.h"
 #include "kit.h"
 #include "scripted_server.h"
@@ -7,6 +8,8 @@
 #include "web_page.h"
 
 #include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,7 +25,7 @@ class TestKit : public QObject
         ScriptedServer server;
         FakePlatform platform;
         AppState state{server.baseUrl(), platform.platform()};
-        Toasts toasts;
+        Toasts toasts{nullptr};
         Kit kit{&state, &toasts};
         explicit Fixture(const QString &lang = QStringLiteral("en")) { state.api().setLang(lang); }
     };
@@ -142,7 +145,7 @@ private slots:
 
     void toastReplacesTheShownOneAtOnce()
     {
-        Toasts toasts;
+        Toasts toasts(nullptr);
         QSignalSpy changed(&toasts, &Toasts::changed);
         toasts.show(QStringLiteral("Saved"));
         const int first = toasts.serial();
@@ -154,6 +157,29 @@ private slots:
         QVERIFY(toasts.serial() > first);
         // It goes away by itself.
         QTRY_VERIFY_WITH_TIMEOUT(!toasts.shown(), Toasts::shownMs + 2000);
+    }
+
+    // Screens made in C++ toast through `Toasts::of`, QML through the `Toasts` and `Kit` singletons; the
+    // toast view draws the QML one, so all of them must be the same object.
+    void screensAndTheToastViewShareOneToasts()
+    {
+        Fixture f;
+        QQmlEngine engine;
+        app_ui::prepareEngine(engine, &f.state);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Kelvora\nItem {\n"
+                          "    property var toasts: Toasts\n"
+                          "    function viaKit() { Kit.toast(\"From the kit\", false) }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> item(component.create());
+        QVERIFY2(item, qPrintable(component.errorString()));
+        Toasts *fromCpp = Toasts::of(item.get());
+        QVERIFY(fromCpp);
+        QCOMPARE(item->property("toasts").value<QObject *>(), static_cast<QObject *>(fromCpp));
+        QMetaObject::invokeMethod(item.get(), "viaKit");
+        QCOMPARE(fromCpp->text(), QStringLiteral("From the kit"));
+        QVERIFY(fromCpp->shown());
     }
 
     void openLoggedInOpensTheOneTimeAddress()

@@ -6,7 +6,7 @@
 #include "app_state.h"
 #include "fakes.h"
 #include "scripted_server.h"
-#include "member_toasts.h"
+#include "toasts.h"
 #include "wait.h"
 
 #include <QFile>
@@ -74,7 +74,7 @@ struct Harness
         QQmlComponent probe(engine.get());
         probe.setData("import QtQml\nQtObject {}", QUrl());
         std::unique_ptr<QObject> object(probe.create());
-        return shownToasts(object.get());
+        return Toasts::of(object.get());
     }
 
     // A screen object made as its page makes it ("VoterHome", "DecisionScreen { d: \"8\" }").
