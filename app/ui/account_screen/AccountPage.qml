@@ -37,7 +37,7 @@ ScreenPage {
             ProfileCard {
                 Layout.fillWidth: true
                 screen: accountScreen
-                onLogin: AccountRoutes.open(page, AccountRoutes.login)
+                onLogin: Routes.open(page, Routes.login)
             }
 
             SectionTitle {
@@ -74,7 +74,7 @@ ScreenPage {
                             divider: index > 0
                             onClicked: {
                                 if (modelData.target === "create_room")
-                                    AccountRoutes.open(page, AccountRoutes.createRoom)
+                                    Routes.open(page, Routes.createRoom)
                                 else
                                     screen.openLink(modelData.target)
                             }

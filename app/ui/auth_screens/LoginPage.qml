@@ -28,7 +28,7 @@ ScreenPage {
         id: screen
         onLoggedIn: page.close(true)
         onChoiceNeeded: choices => {
-            const choice = AccountRoutes.open(page, AccountRoutes.chooseAccount, { choices: choices })
+            const choice = Routes.open(page, Routes.chooseAccount, { choices: choices })
             if (!choice) {
                 screen.choiceClosed(false)
                 return
@@ -233,7 +233,7 @@ ScreenPage {
                 Layout.topMargin: 12
                 text: AppState.t("create_room")
                 iconName: "add"
-                onClicked: AccountRoutes.open(page, AccountRoutes.createRoom)
+                onClicked: Routes.open(page, Routes.createRoom)
             }
         }
     }

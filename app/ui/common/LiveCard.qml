@@ -6,6 +6,7 @@ import Kelvora
 // One award or decision that is open for voting now; a tap opens it.
 Card {
     id: card
+    objectName: "liveCard"
     required property var item
     readonly property var info: Kit.liveCard(item)
 
@@ -16,13 +17,10 @@ Card {
 
     function open() {
         if (info.decision)
-            Navigation.push(card, decisionPage, { decisionId: info.id })
+            Routes.open(card, Routes.decision, { decisionId: info.id })
         else
-            Navigation.push(card, awardPage, { awardId: info.id })
+            Routes.open(card, Routes.award, { awardId: info.id })
     }
-
-    Component { id: decisionPage; DecisionScreenPage {} }
-    Component { id: awardPage; AwardScreenPage {} }
 
     MouseArea {
         anchors.fill: parent

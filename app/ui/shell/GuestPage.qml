@@ -7,13 +7,11 @@ ScreenPage {
     objectName: "guestPage"
     title: AppState.t("my_election")
 
-    Component { id: login; LoginPage {} }
-
     Message {
         anchors.fill: parent
         icon: "how_to_vote"
         text: AppState.t("login_to_continue")
         actionLabel: AppState.t("login")
-        onAction: Navigation.push(page, login)
+        onAction: Routes.open(page, Routes.login)
     }
 }

@@ -15,9 +15,8 @@ ScreenPage {
 
     VoteScreen {
         id: voteScreen
-        toasts: Toasts
         onOpenAward: id => Navigation.push(page, awardPage, { awardId: id })
-        onOpenBallot: Navigation.push(page, ballotPage)
+        onOpenBallot: Routes.open(page, Routes.ballot)
         onMembersOnly: title => {
             membersDialog.title = title
             membersDialog.open()
@@ -28,14 +27,10 @@ ScreenPage {
         id: awardPage
         AwardScreenPage {}
     }
-    Component {
-        id: ballotPage
-        VoterHomePage {}
-    }
 
     // The login screen, on the navigation stack this tab is on.
     function openLogin() {
-        return Navigation.push(page, "qrc:/Kelvora/ui/auth_screens/LoginPage.qml")
+        return Routes.open(page, Routes.login)
     }
 
     LoadFrame {

@@ -1,11 +1,12 @@
 // The home tab: what the "home" answer turns into, and the page at both sizes with and without open
 // items, and where its cards lead.
-#include "../auth_screens/page_harness.h"
+#include "page_harness.h"
 #include "home_screen.h"
 #include "loader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 
 using Reply = ScriptedServer::Reply;
@@ -139,7 +140,25 @@ private slots:
         QTRY_VERIFY(cards.at(1)->x() > 0);
         h.click(cards.at(1));
         QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->objectName(), QStringLiteral("MemberDecisionPage"));
         QCOMPARE(h.top()->property("decisionId").toString(), QStringLiteral("7"));
+        // A reload of the home that brings another list makes its cards anew; the page a card opened
+        // stays whole.
+        QPointer<QQuickItem> decision = h.top();
+        h.server.script("home", Reply::json("{\"success\":true,\"voting_now\":[]}"));
+        h.page()->findChild<HomeScreen *>()->loader()->reload();
+        QTRY_COMPARE(cardCount(h), 0);
+        QVERIFY(decision);
+        QCOMPARE(decision->property("decisionId").toString(), QStringLiteral("7"));
+        QCOMPARE(decision->property("title").toString(), QStringLiteral("Uamuzi"));
+        h.server.script("home", Reply::json(twoOpen));
+        h.page()->findChild<HomeScreen *>()->loader()->reload();
+        QTRY_COMPARE(cardCount(h), 2);
+        cards.clear();
+        for (QQuickItem *child : h.find("liveCards")->childItems()) {
+            if (!child->inherits("QQuickRepeater"))
+                cards.append(child);
+        }
         h.back();
         QTRY_COMPARE(h.depth(), 2);
         QVERIFY(h.settled());
@@ -153,6 +172,7 @@ private slots:
         QCOMPARE(PageHarness::accessibleName(cards.at(0)), QStringLiteral("Tuzo za Muziki 2026"));
         QTest::keyClick(h.window.get(), Qt::Key_Return);
         QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->objectName(), QStringLiteral("AwardScreenPage"));
         QCOMPARE(h.top()->property("awardId").toString(), QStringLiteral("12"));
     }
 

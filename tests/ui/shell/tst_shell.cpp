@@ -73,10 +73,10 @@ private slots:
             << account("voter", {{"type", "public"}, {"award", 12}}) << int(Shell::AwardPage)
             << "AwardScreenPage" << "Election" << "My election";
         QTest::newRow("public voter without an award")
-            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "VoterHomePage" << "Election"
+            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "MemberBallotPage" << "Election"
             << "My election";
         QTest::newRow("private voter") << account("voter", {{"type", "private"}, {"award", 12}}) << int(Shell::Ballot)
-                                       << "VoterHomePage" << "Election" << "My election";
+                                       << "MemberBallotPage" << "Election" << "My election";
         QTest::newRow("sadmin") << account("sadmin") << int(Shell::SuperAdmin) << "superAdminPage" << "Election"
                                 << "My election";
         QTest::newRow("guest") << QJsonObject() << int(Shell::Guest) << "guestPage" << "Election" << "My election";
@@ -129,7 +129,7 @@ private slots:
         shell->setCurrent(1);
         QTRY_VERIFY(ui.find("tabStack1"));
         QQuickItem *stack = ui.find("tabStack1");
-        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"));
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/SuperAdminPage.qml"));
         QTRY_COMPARE(ui.find("tabStack1")->property("depth").toInt(), 2);
         const int generation = shell->generation();
 
@@ -182,7 +182,7 @@ private slots:
         shell->setCurrent(3);
         QTRY_VERIFY(ui.find("guestPage"));
         QQuickItem *stack = ui.find("tabStack3");
-        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"));
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/SuperAdminPage.qml"));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         shell->sideBarTapped(3);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
@@ -199,7 +199,7 @@ private slots:
         ui.start();
         QTRY_VERIFY(ui.find("tabStack0"));
         QQuickItem *stack = ui.find("tabStack0");
-        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/placeholders/DecisionScreenPage.qml"));
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/shell/SuperAdminPage.qml"));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         // Shortcuts answer only in the active window.
         ui.window->requestActivate();
