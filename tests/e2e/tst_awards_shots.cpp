@@ -2,7 +2,7 @@
 // languages: each page comes up in the window's language with its content and no error panel. With
 // KELVORA_SHOTS_DIR set, each view is also saved there as <view>-<layout>-<lang>.png to be looked at.
 #include "../ui/awards_screens/awards_fixtures.h"
-#include "../ui/awards_screens/awards_harness.h"
+#include "page_harness.h"
 #include "award_screen.h"
 #include "loader.h"
 #include "poster_screen.h"

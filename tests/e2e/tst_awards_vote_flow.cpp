@@ -2,7 +2,7 @@
 // a vote by phone with the code from the service's SMS outbox (a wrong code first), the notice and the
 // count after the page reloads; and a members-only room found by its code in the Vote tab.
 #include "../ui/awards_screens/awards_fixtures.h"
-#include "../ui/awards_screens/awards_harness.h"
+#include "page_harness.h"
 #include "sandbox_process.h"
 #include "wait.h"
 
@@ -180,7 +180,8 @@ private slots:
         // Back to a fresh vote tab.
         QMetaObject::invokeMethod(h.window.get(), "build");
         QTRY_COMPARE(h.depth(), 2);
-        QTRY_VERIFY((field = h.find("codeField")) && PageHarness::shown(field));
+        // The new page's field (the old page lingers in the window until it is deleted).
+        QTRY_VERIFY((field = h.find("codeField", h.page())) && PageHarness::shown(field));
         field->forceActiveFocus();
         typeText(h.window.get(), "ABCDEF99");
         QTest::keyClick(h.window.get(), Qt::Key_Return);

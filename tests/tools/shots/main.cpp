@@ -52,6 +52,16 @@ bool busy(QQuickItem *item)
     return std::any_of(children.begin(), children.end(), busy);
 }
 
+bool showsErrorPanel(QQuickItem *item)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return false;
+    if (item->objectName() == QLatin1String("errorPanel"))
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), showsErrorPanel);
+}
+
 bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const QString &lang, const QDir &out)
 {
     FakePlatform platform;
@@ -70,6 +80,13 @@ bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const 
         std::fprintf(stderr, "the session did not start: %s\n", qPrintable(state.startError().value_or(QString())));
         return false;
     }
+    if (!page.account.isEmpty()) {
+        const auto choices = await(state.login(page.account, QStringLiteral("kura1234")));
+        if (choices || !state.account()) {
+            std::fprintf(stderr, "the demo account %s did not sign in\n", qPrintable(page.account));
+            return false;
+        }
+    }
     ShotContext context{&state, window, waitFor};
     if (!page.show(context))
         return false;
@@ -77,6 +94,11 @@ bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const 
     QTest::qWait(600);
     waitFor([window] { return !busy(window->contentItem()); }, 10000);
     QTest::qWait(400);
+    // A page that failed to load is not a picture of the page.
+    if (showsErrorPanel(window->contentItem())) {
+        std::fprintf(stderr, "%s shows its error panel\n", qPrintable(page.name));
+        return false;
+    }
     const QString file = out.filePath(QStringLiteral("%1-%2-%3.png").arg(page.name, layout.name, lang));
     return window->grabWindow().save(file);
 }
@@ -107,7 +129,7 @@ int main(int argc, char *argv[])
     const QList<ShotPage> pages = shotPages();
     if (parser.isSet(QStringLiteral("list"))) {
         for (const ShotPage &page : pages)
-            std::printf("%-20s %s\n", qPrintable(page.name), qPrintable(page.description));
+            std::printf("%-20s %-20s %s\n", qPrintable(page.name), qPrintable(page.account.isEmpty() ? QStringLiteral("guest") : page.account), qPrintable(page.description));
         return 0;
     }
     if (!app_ui::prepareApplication()) {

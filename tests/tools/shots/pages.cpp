@@ -1,35 +1,308 @@
 #include "pages.h"
 
 #include "app_state.h"
+#include "award_screen.h"
+#include "awards_screen.h"
+#include "loader.h"
+#include "poster_screen.h"
+#include "wait.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
-QObject *rootProperty(QQuickWindow *window, const char *name)
+using Step = std::function<bool(ShotContext &)>;
+
+const QString member = QStringLiteral("0712345678");
+const QString publicVoter = QStringLiteral("0713111222");
+const QString organizer = QStringLiteral("mussa@example.com");
+const QString twoAccounts = QStringLiteral("0754222333");
+
+bool shown(const QQuickItem *item)
 {
-    return window->property(name).value<QObject *>();
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (!p->isVisible() || p->opacity() == 0)
+            return false;
+    }
+    return item != nullptr;
 }
 
-// Selects a tab of the shell.
-std::function<bool(ShotContext &)> tab(int index)
+void collect(QQuickItem *item, QList<QQuickItem *> &out)
 {
-    return [index](ShotContext &context) {
-        QObject *shell = rootProperty(context.window, "shell");
-        return shell && shell->setProperty("current", index);
+    out.append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, out);
+}
+
+// Every shown item of the window, in the order of the item tree.
+QList<QQuickItem *> shownItems(const ShotContext &c)
+{
+    QList<QQuickItem *> all;
+    collect(c.window->contentItem(), all);
+    all.removeIf([](QQuickItem *item) { return !shown(item); });
+    return all;
+}
+
+QQuickItem *findShown(const ShotContext &c, const std::function<bool(QQuickItem *)> &match, int ms = 15000)
+{
+    QQuickItem *found = nullptr;
+    c.waitFor(
+        [&] {
+            for (QQuickItem *item : shownItems(c)) {
+                if (match(item)) {
+                    found = item;
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
+QQuickItem *named(const ShotContext &c, const QString &name)
+{
+    return findShown(c, [&](QQuickItem *item) { return item->objectName() == name; });
+}
+
+// The navigation stack on screen and the page on top of it.
+QQuickItem *visibleStack(const ShotContext &c)
+{
+    return findShown(c, [](QQuickItem *item) {
+        return item->property("navigationStack").toBool() && item->property("depth").toInt() > 0;
+    });
+}
+
+QQuickItem *topPage(const ShotContext &c)
+{
+    QQuickItem *stack = visibleStack(c);
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+// Runs a line of script with the item as its scope (methods C++ cannot call, such as a stack's push).
+QVariant evaluate(QQuickItem *item, const QString &script)
+{
+    QQmlExpression expression(qmlContext(item), item, script);
+    const QVariant result = expression.evaluate();
+    if (expression.hasError())
+        qWarning("%s", qPrintable(expression.error().toString()));
+    return result;
+}
+
+QString literal(const QVariant &value)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"v", QJsonValue::fromVariant(value)}}).toJson(QJsonDocument::Compact))
+        .mid(5)
+        .chopped(1);
+}
+
+// Waits until the stack has `depth` pages and its transition has ended.
+bool settledAt(const ShotContext &c, int depth)
+{
+    return c.waitFor(
+        [&] {
+            QQuickItem *stack = visibleStack(c);
+            return stack && stack->property("depth").toInt() == depth && !stack->property("busy").toBool();
+        },
+        15000);
+}
+
+bool selectTab(ShotContext &c, int index)
+{
+    QObject *shell = c.window->property("shell").value<QObject *>();
+    return shell && shell->setProperty("current", index) && c.waitFor([&] { return visibleStack(c) != nullptr; }, 5000);
+}
+
+Step tab(int index)
+{
+    return [index](ShotContext &c) { return selectTab(c, index); };
+}
+
+// Calls a function of the page on top (with no argument or one) and waits for the page it opens.
+bool openFromTop(ShotContext &c, const char *method, const QVariant &argument = {})
+{
+    QQuickItem *page = topPage(c);
+    QQuickItem *stack = visibleStack(c);
+    if (!page || !stack)
+        return false;
+    const int depth = stack->property("depth").toInt();
+    QVariant opened;
+    const bool called = argument.isValid()
+        ? QMetaObject::invokeMethod(page, method, Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, argument))
+        : QMetaObject::invokeMethod(page, method, Q_RETURN_ARG(QVariant, opened));
+    return called && settledAt(c, depth + 1);
+}
+
+// Pushes the page at `url` on the visible stack.
+bool push(ShotContext &c, const QString &url, const QVariantMap &properties = {})
+{
+    QQuickItem *stack = visibleStack(c);
+    if (!stack)
+        return false;
+    const int depth = stack->property("depth").toInt();
+    evaluate(stack, QStringLiteral("push(%1, %2)").arg(literal(url), literal(properties)));
+    return settledAt(c, depth + 1);
+}
+
+// Opens the first live card of the home tab of that kind (an award or a decision).
+Step liveCard(bool decision)
+{
+    return [decision](ShotContext &c) {
+        if (!selectTab(c, 0))
+            return false;
+        QQuickItem *card = findShown(c, [&](QQuickItem *item) {
+            return item->objectName() == QLatin1String("liveCard")
+                && item->property("info").toMap().value("decision").toBool() == decision;
+        });
+        if (!card)
+            return false;
+        QMetaObject::invokeMethod(card, "open");
+        return settledAt(c, 2);
     };
+}
+
+// The music award's page, opened from the home tab.
+bool openAward(ShotContext &c)
+{
+    return liveCard(false)(c) && named(c, QStringLiteral("awardName"));
+}
+
+// The award page's content and its first category, as the service sent them.
+struct FirstNominee
+{
+    QVariantMap award;
+    QVariantMap category;
+    QVariantMap nominee;
+};
+
+FirstNominee firstNominee(QQuickItem *page)
+{
+    auto *screen = page->property("screen").value<AwardScreen *>();
+    FirstNominee first;
+    first.award = screen->loader()->result().toMap();
+    first.category = first.award.value("categories").toList().value(0).toMap();
+    first.nominee = first.category.value("nominees").toList().value(0).toMap();
+    return first;
+}
+
+// A poster of the award's first nominee, opened as the award page opens it.
+Step poster(const QString &kind)
+{
+    return [kind](ShotContext &c) {
+        if (!openAward(c))
+            return false;
+        QQuickItem *page = topPage(c);
+        FirstNominee first = firstNominee(page);
+        if (kind == QLatin1String("voted"))
+            first.nominee.insert("link", first.award.value("link"));
+        const QVariantMap args = page->property("screen").value<AwardScreen *>()->posterArgs(
+            first.award, first.category.value("name").toString(), kind, first.nominee);
+        QVariant pushed;
+        QMetaObject::invokeMethod(page, "openPoster", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, args));
+        return settledAt(c, 3) && c.waitFor([&] { return topPage(c)->property("screen").value<PosterScreen *>()->ready(); }, 15000);
+    };
+}
+
+bool voteSheet(ShotContext &c)
+{
+    if (!openAward(c))
+        return false;
+    QQuickItem *page = topPage(c);
+    const FirstNominee first = firstNominee(page);
+    QVariant sheet;
+    QMetaObject::invokeMethod(page, "openVoteSheet", Q_RETURN_ARG(QVariant, sheet), Q_ARG(QVariant, first.award),
+                              Q_ARG(QVariant, first.category), Q_ARG(QVariant, first.nominee));
+    return named(c, QStringLiteral("phoneField"));
+}
+
+bool membersOnlyDialog(ShotContext &c)
+{
+    if (!selectTab(c, 2))
+        return false;
+    QQuickItem *field = named(c, QStringLiteral("codeField"));
+    if (!field)
+        return false;
+    field->forceActiveFocus();
+    for (const char key : QByteArrayLiteral("b7a2c9"))
+        QTest::keyClick(c.window, key);
+    QTest::keyClick(c.window, Qt::Key_Return);
+    return c.waitFor([&] { return topPage(c)->property("dialog").value<QObject *>()->property("opened").toBool(); },
+                     15000);
+}
+
+bool ballot(ShotContext &c)
+{
+    return selectTab(c, 3) && named(c, QStringLiteral("MemberBallotPage"));
+}
+
+// The first open decision of the member's ballot page.
+bool memberDecision(ShotContext &c)
+{
+    if (!ballot(c))
+        return false;
+    QQuickItem *card = findShown(c, [](QQuickItem *item) { return item->objectName().startsWith("decision_"); });
+    return card && openFromTop(c, "openDecision", card->objectName().mid(9));
+}
+
+bool chooseAccount(ShotContext &c)
+{
+    // The login of a phone with two accounts answers with the choice; nothing is signed in yet.
+    const std::optional<QJsonArray> choices = await(c.state->login(twoAccounts, QStringLiteral("kura1234")));
+    return choices && !choices->isEmpty() && selectTab(c, 4)
+        && push(c, QStringLiteral("qrc:/Kelvora/ui/auth_screens/ChooseAccountPage.qml"),
+                {{"choices", choices->toVariantList()}});
 }
 
 } // namespace
 
 QList<ShotPage> shotPages()
 {
+    const QString login = QStringLiteral("qrc:/Kelvora/ui/auth_screens/LoginPage.qml");
     return {
-        {QStringLiteral("home"), QStringLiteral("the home tab, as a guest"), tab(0)},
-        {QStringLiteral("awards"), QStringLiteral("the awards tab"), tab(1)},
-        {QStringLiteral("vote"), QStringLiteral("the vote tab"), tab(2)},
-        {QStringLiteral("own-guest"), QStringLiteral("the own tab of a guest: the log-in prompt"), tab(3)},
-        {QStringLiteral("account"), QStringLiteral("the account tab"), tab(4)},
+        {QStringLiteral("home"), QStringLiteral("the home tab, as a guest"), {}, tab(0)},
+        {QStringLiteral("awards"), QStringLiteral("the awards tab"), {}, tab(1)},
+        {QStringLiteral("awards-top"), QStringLiteral("the awards tab, filtered to the top awards"), {},
+         [](ShotContext &c) {
+             if (!selectTab(c, 1) || !named(c, QStringLiteral("AwardsScreenPage")))
+                 return false;
+             topPage(c)->property("screen").value<AwardsScreen *>()->selectPhase(QStringLiteral("top"));
+             return named(c, QStringLiteral("rankBadge")) != nullptr;
+         }},
+        {QStringLiteral("award"), QStringLiteral("an award open for voting, opened from home"), {}, openAward},
+        {QStringLiteral("vote-sheet"), QStringLiteral("the vote sheet of the award's first nominee"), {}, voteSheet},
+        {QStringLiteral("poster-campaign"), QStringLiteral("a campaign poster"), {}, poster(QStringLiteral("campaign"))},
+        {QStringLiteral("poster-voted"), QStringLiteral("an \"I voted\" poster"), {}, poster(QStringLiteral("voted"))},
+        {QStringLiteral("decision-public"), QStringLiteral("a public decision, opened from home"), {}, liveCard(true)},
+        {QStringLiteral("vote"), QStringLiteral("the vote tab"), {}, tab(2)},
+        {QStringLiteral("vote-members-only"), QStringLiteral("the vote tab after a members' room code"), {},
+         membersOnlyDialog},
+        {QStringLiteral("vote-voter"), QStringLiteral("the vote tab of a public room's voter"), publicVoter, tab(2)},
+        {QStringLiteral("own-guest"), QStringLiteral("the own tab of a guest: the log-in prompt"), {}, tab(3)},
+        {QStringLiteral("login"), QStringLiteral("the login screen"), {},
+         [login](ShotContext &c) { return selectTab(c, 4) && push(c, login); }},
+        {QStringLiteral("choose-account"), QStringLiteral("the account choice of a phone with two accounts"), {},
+         chooseAccount},
+        {QStringLiteral("account"), QStringLiteral("the account tab of a guest"), {}, tab(4)},
+        {QStringLiteral("account-member"), QStringLiteral("the account tab of a member"), member, tab(4)},
+        {QStringLiteral("ballot"), QStringLiteral("a member's ballot (own tab)"), member, ballot},
+        {QStringLiteral("meeting"), QStringLiteral("a member in the live meeting"), member,
+         [](ShotContext &c) { return ballot(c) && openFromTop(c, "openMeeting"); }},
+        {QStringLiteral("decision-member"), QStringLiteral("a members' decision, from the ballot"), member,
+         memberDecision},
+        {QStringLiteral("results"), QStringLiteral("the election results, from the ballot"), member,
+         [](ShotContext &c) { return ballot(c) && openFromTop(c, "openResults"); }},
+        {QStringLiteral("own-public-voter"), QStringLiteral("the own tab of a public room's voter: the award page"),
+         publicVoter, tab(3)},
+        {QStringLiteral("own-organizer"), QStringLiteral("the own tab of an organizer"), organizer, tab(3)},
     };
 }

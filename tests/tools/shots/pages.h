@@ -17,11 +17,13 @@ struct ShotContext
     std::function<bool(const std::function<bool()> &done, int ms)> waitFor;
 };
 
-// One page the tool can render: its file name and how to reach it from the started interface.
+// One page the tool can render: its file name, the demo account it is seen with ("" for a guest) and how
+// to reach it from the started interface.
 struct ShotPage
 {
     QString name;
     QString description;
+    QString account;
     std::function<bool(ShotContext &)> show;
 };
 

@@ -1,6 +1,6 @@
 // The account tab: the profile card for guests and each kind of account, the language switch, the link
 // rows and logging out, through the screen's class and through its page.
-#include "../auth_screens/page_harness.h"
+#include "page_harness.h"
 #include "account_screen.h"
 #include "interface_harness.h"
 #include "shell.h"

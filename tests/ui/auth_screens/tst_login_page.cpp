@@ -246,10 +246,8 @@ private slots:
         QTRY_COMPARE(ui.state->type(), QStringLiteral("voter"));
         QCOMPARE(shell->ownScreen(), Shell::Ballot);
         QCOMPARE(shell->current(), tab);
-        // The guest prompt makes the login page from a component of its own, and the prompt is replaced
-        // by the ballot as soon as the account changes: the page's handlers die with it and it stays.
-        // Pushing the page by its address (as the account tab and the vote tab do) avoids that.
-        QEXPECT_FAIL("guest prompt, narrow", "the guest prompt must push the login page by its address", Abort);
+        // The guest prompt that opened the page is replaced by the ballot as soon as the account changes;
+        // the login page must still close itself.
         QTRY_VERIFY(!ui.find("loginPage"));
     }
 

@@ -1,7 +1,7 @@
 // The Awards tab and the award page as the user sees them: search on submit, the chips, ranked cards,
 // archived cards, the narrow list and the wide grid; the award header, categories, vote buttons,
 // sharing and the campaign poster.
-#include "awards_harness.h"
+#include "page_harness.h"
 #include "awards_fixtures.h"
 
 #include <QUrlQuery>

@@ -1,7 +1,7 @@
 // The vote sheet: what its two steps send, the phone prefilled from the account, the busy state, the
 // message box, "restart" back to the phone step, and what it closes with; then the sheet on the award
 // page with the notice that follows a confirmed vote.
-#include "awards_harness.h"
+#include "page_harness.h"
 #include "award_screen.h"
 #include "awards_fixtures.h"
 #include "loader.h"

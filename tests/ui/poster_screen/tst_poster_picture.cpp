@@ -1,6 +1,6 @@
 // The poster screen: the picture rendered offscreen at 1080 by 1920, its QR code read back to the full
 // link, the shared file, a failed share, WhatsApp, and pictures that do not load.
-#include "../awards_screens/awards_harness.h"
+#include "page_harness.h"
 #include "poster_screen.h"
 #include "qr_code.h"
 #include "toasts.h"

@@ -1,7 +1,7 @@
 // The Vote tab: the code field's input rules, Find with the own-room shortcut, the look-up of award and
 // members-only codes, the log-in dialog and its refocus delay, and the page's keyboard handling.
 #include "../awards_screens/awards_fixtures.h"
-#include "../awards_screens/awards_harness.h"
+#include "page_harness.h"
 #include "loader.h"
 #include "toasts.h"
 #include "vote_screen.h"

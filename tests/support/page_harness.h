@@ -1,7 +1,8 @@
 #pragma once
 
 // A window for page tests: a navigation stack holding a blank first page with the page under test on top,
-// the toast view, and the root view's rule that the interface is made anew when the language changes.
+// the toast view, and the root view's rule that the interface is made anew when the language changes. The
+// program's fonts are loaded, as the program does at start.
 
 #include "app_state.h"
 #include "app_ui.h"
@@ -9,12 +10,14 @@
 #include "scripted_server.h"
 
 #include <QAccessible>
+#include <QColor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 class PageHarness
@@ -26,7 +29,12 @@ public:
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
 
-    PageHarness() { state = std::make_unique<AppState>(server.baseUrl(), fakes.platform()); }
+    PageHarness()
+    {
+        static const bool fonts = app_ui::prepareApplication();
+        Q_UNUSED(fonts);
+        state = std::make_unique<AppState>(server.baseUrl(), fakes.platform());
+    }
 
     // Loads the page at `pageUrl` (with `properties`) in a window of the given size; false on failure.
     bool open(const QString &pageUrl, int width = 420, int height = 860, const QVariantMap &properties = {})
@@ -74,6 +82,14 @@ public:
         return QTest::qWaitForWindowExposed(window.get()) && page();
     }
 
+    // The toast the window shows: whether it is up, its text and whether it is a success.
+    bool toastShown() const { return shown(find(QStringLiteral("toast"))); }
+    QString toastText() const { return accessibleName(find(QStringLiteral("toast"))); }
+    bool toastOk() const
+    {
+        return find(QStringLiteral("toast"))->property("color").value<QColor>() == QColor("#20B486");
+    }
+
     QQuickItem *stack() const { return window->findChild<QQuickItem *>(QStringLiteral("stack")); }
     // Waits until the stack's transition has ended (it takes no input meanwhile).
     bool settled() const
@@ -90,34 +106,54 @@ public:
         return item;
     }
 
-    // The item with that object name inside `in` (the window when null), found through the item tree,
-    // where the delegates of repeaters are, and then through object children (popups).
+    // Every item under `in` (the window's content when null) by the visual tree, delegates of views
+    // and popups included, in depth-first order.
+    QList<QQuickItem *> items(QQuickItem *in = nullptr) const
+    {
+        QList<QQuickItem *> out;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            out.append(item);
+            const auto children = item->childItems();
+            for (QQuickItem *child : children)
+                walk(child);
+        };
+        walk(in ? in : window->contentItem());
+        return out;
+    }
+    // Every item with that object name under `in`.
+    QList<QQuickItem *> all(const QString &name, QQuickItem *in = nullptr) const
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *item : items(in)) {
+            if (item->objectName() == name)
+                out.append(item);
+        }
+        return out;
+    }
+    // The item with that object name under `in` (the window when null): a shown one when there is one,
+    // else the first in the item tree, else an object child (a popup not open).
     template<typename T = QQuickItem>
     T *find(const QString &name, QObject *in = nullptr) const
     {
         QObject *from = in ? in : static_cast<QObject *>(window.get());
-        QQuickItem *item = qobject_cast<QQuickItem *>(from);
-        if (!item && from == window.get())
-            item = window->contentItem();
-        if (QObject *found = findItem(item, name)) {
-            if (T *typed = qobject_cast<T *>(found))
-                return typed;
+        QQuickItem *root = qobject_cast<QQuickItem *>(from);
+        if (!root && from == window.get())
+            root = window->contentItem();
+        if (root) {
+            const QList<QQuickItem *> named = all(name, root);
+            T *first = nullptr;
+            for (QQuickItem *item : named) {
+                if (T *typed = qobject_cast<T *>(item)) {
+                    if (shown(item))
+                        return typed;
+                    if (!first)
+                        first = typed;
+                }
+            }
+            if (first)
+                return first;
         }
         return from->findChild<T *>(name);
-    }
-
-    static QQuickItem *findItem(QQuickItem *item, const QString &name)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
     }
 
     // Shown on screen: visible itself and all the way up.
@@ -144,26 +180,17 @@ public:
         return face ? face->text(QAccessible::Name) : QString();
     }
 
-    // The texts of every visible Text item, for checks of what a page says.
+    // The texts of every shown Text item, for checks of what a page says.
     QStringList visibleTexts() const
     {
         QStringList texts;
-        collectTexts(window->contentItem(), texts);
+        for (QQuickItem *item : items()) {
+            if (item->inherits("QQuickText") && shown(item))
+                texts.append(item->property("text").toString());
+        }
         return texts;
     }
 
     // Goes back on the stack, as the back action does.
     void back() const { QMetaObject::invokeMethod(window.get(), "back"); }
-
-private:
-    static void collectTexts(QQuickItem *item, QStringList &texts)
-    {
-        if (!item || !item->isVisible() || item->opacity() == 0)
-            return;
-        if (item->inherits("QQuickText"))
-            texts.append(item->property("text").toString());
-        const auto children = item->childItems();
-        for (QQuickItem *child : children)
-            collectTexts(child, texts);
-    }
 };
