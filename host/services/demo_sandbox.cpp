@@ -14,9 +14,10 @@ DemoSandbox::~DemoSandbox()
 
 QUrl DemoSandbox::start(const QString &program, int timeoutMs)
 {
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // Its log (each request, and the SMS codes a demo user has to type) goes to this program's standard
+    // error, so that whoever started the demo can read the codes in the terminal.
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setReadChannel(QProcess::StandardOutput);
-    m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
                               QStringLiteral("demo")});
     if (!m_process.waitForStarted(timeoutMs))
