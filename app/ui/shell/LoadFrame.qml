@@ -52,11 +52,12 @@ Item {
         onLoaded: {
             if (item instanceof Flickable) {
                 parent = frame
-                width = Qt.binding(() => frame.width)
-                height = Qt.binding(() => frame.height)
+                // The frame may go before its content when a whole stack is torn down.
+                width = Qt.binding(() => frame ? frame.width : 0)
+                height = Qt.binding(() => frame ? frame.height : 0)
             } else {
                 parent = scroller.contentItem
-                width = Qt.binding(() => scroller.width)
+                width = Qt.binding(() => scroller ? scroller.width : 0)
                 height = Qt.binding(() => item ? item.implicitHeight : 0)
             }
         }

@@ -75,12 +75,20 @@ QQuickItem *named(const ShotContext &c, const QString &name)
     return findShown(c, [&](QQuickItem *item) { return item->objectName() == name; });
 }
 
-// The navigation stack on screen and the page on top of it.
+// The innermost navigation stack on screen (a tab's own in the wide layout) and the page on top of it.
 QQuickItem *visibleStack(const ShotContext &c)
 {
-    return findShown(c, [](QQuickItem *item) {
-        return item->property("navigationStack").toBool() && item->property("depth").toInt() > 0;
-    });
+    QQuickItem *inner = nullptr;
+    c.waitFor(
+        [&] {
+            for (QQuickItem *item : shownItems(c)) {
+                if (item->property("navigationStack").toBool() && item->property("depth").toInt() > 0)
+                    inner = item;
+            }
+            return inner != nullptr;
+        },
+        15000);
+    return inner;
 }
 
 QQuickItem *topPage(const ShotContext &c)
@@ -128,10 +136,9 @@ Step tab(int index)
     return [index](ShotContext &c) { return selectTab(c, index); };
 }
 
-// Calls a function of the page on top (with no argument or one) and waits for the page it opens.
-bool openFromTop(ShotContext &c, const char *method, const QVariant &argument = {})
+// Calls a function of the page (with no argument or one) and waits for the page it opens.
+bool openFrom(ShotContext &c, QQuickItem *page, const char *method, const QVariant &argument = {})
 {
-    QQuickItem *page = topPage(c);
     QQuickItem *stack = visibleStack(c);
     if (!page || !stack)
         return false;
@@ -236,22 +243,24 @@ bool membersOnlyDialog(ShotContext &c)
     for (const char key : QByteArrayLiteral("b7a2c9"))
         QTest::keyClick(c.window, key);
     QTest::keyClick(c.window, Qt::Key_Return);
-    return c.waitFor([&] { return topPage(c)->property("dialog").value<QObject *>()->property("opened").toBool(); },
-                     15000);
+    QQuickItem *page = named(c, QStringLiteral("VoteScreenPage"));
+    return page && c.waitFor([&] { return page->property("dialog").value<QObject *>()->property("opened").toBool(); }, 15000);
 }
 
-bool ballot(ShotContext &c)
+// The member's ballot (the own tab), or null.
+QQuickItem *ballot(ShotContext &c)
 {
-    return selectTab(c, 3) && named(c, QStringLiteral("MemberBallotPage"));
+    return selectTab(c, 3) ? named(c, QStringLiteral("MemberBallotPage")) : nullptr;
 }
 
 // The first open decision of the member's ballot page.
 bool memberDecision(ShotContext &c)
 {
-    if (!ballot(c))
+    QQuickItem *page = ballot(c);
+    if (!page)
         return false;
     QQuickItem *card = findShown(c, [](QQuickItem *item) { return item->objectName().startsWith("decision_"); });
-    return card && openFromTop(c, "openDecision", card->objectName().mid(9));
+    return card && openFrom(c, page, "openDecision", card->objectName().mid(9));
 }
 
 bool chooseAccount(ShotContext &c)
@@ -275,7 +284,11 @@ QList<ShotPage> shotPages()
          [](ShotContext &c) {
              if (!selectTab(c, 1) || !named(c, QStringLiteral("AwardsScreenPage")))
                  return false;
-             topPage(c)->property("screen").value<AwardsScreen *>()->selectPhase(QStringLiteral("top"));
+             auto *screen = qobject_cast<AwardsScreen *>(
+                 named(c, QStringLiteral("AwardsScreenPage"))->property("screen").value<QObject *>());
+             if (!screen)
+                 return false;
+             screen->selectPhase(QStringLiteral("top"));
              return named(c, QStringLiteral("rankBadge")) != nullptr;
          }},
         {QStringLiteral("award"), QStringLiteral("an award open for voting, opened from home"), {}, openAward},
@@ -294,13 +307,14 @@ QList<ShotPage> shotPages()
          chooseAccount},
         {QStringLiteral("account"), QStringLiteral("the account tab of a guest"), {}, tab(4)},
         {QStringLiteral("account-member"), QStringLiteral("the account tab of a member"), member, tab(4)},
-        {QStringLiteral("ballot"), QStringLiteral("a member's ballot (own tab)"), member, ballot},
+        {QStringLiteral("ballot"), QStringLiteral("a member's ballot (own tab)"), member,
+         [](ShotContext &c) { return ballot(c) != nullptr; }},
         {QStringLiteral("meeting"), QStringLiteral("a member in the live meeting"), member,
-         [](ShotContext &c) { return ballot(c) && openFromTop(c, "openMeeting"); }},
+         [](ShotContext &c) { return openFrom(c, ballot(c), "openMeeting"); }},
         {QStringLiteral("decision-member"), QStringLiteral("a members' decision, from the ballot"), member,
          memberDecision},
         {QStringLiteral("results"), QStringLiteral("the election results, from the ballot"), member,
-         [](ShotContext &c) { return ballot(c) && openFromTop(c, "openResults"); }},
+         [](ShotContext &c) { return openFrom(c, ballot(c), "openResults"); }},
         {QStringLiteral("own-public-voter"), QStringLiteral("the own tab of a public room's voter: the award page"),
          publicVoter, tab(3)},
         {QStringLiteral("own-organizer"), QStringLiteral("the own tab of an organizer"), organizer, tab(3)},
