@@ -10,8 +10,8 @@ QtObject {
     readonly property url chooseAccount: "qrc:/Kelvora/ui/auth_screens/ChooseAccountPage.qml"
     readonly property url createRoom: "qrc:/Kelvora/ui/create_room_screen/CreateRoomScreenPage.qml"
     readonly property url award: "qrc:/Kelvora/ui/awards_screens/AwardScreenPage.qml"
-    readonly property url decision: "qrc:/Kelvora/ui/decision_screen/MemberDecisionPage.qml"
-    readonly property url ballot: "qrc:/Kelvora/ui/voter_screens/MemberBallotPage.qml"
+    readonly property url decision: "qrc:/Kelvora/ui/decision_screen/DecisionScreenPage.qml"
+    readonly property url ballot: "qrc:/Kelvora/ui/voter_screens/VoterHomePage.qml"
 
     // Pushes the page at `url` on the navigation stack `from` is on; the new page, or null.
     function open(from, url, properties) {

@@ -27,7 +27,7 @@ Loader {
 
     Component { id: organizer; OrganizerHomePage {} }
     Component { id: award; AwardScreenPage { awardId: own.shell.awardId } }
-    Component { id: ballot; MemberBallotPage {} }
+    Component { id: ballot; VoterHomePage {} }
     Component { id: superAdmin; SuperAdminPage {} }
     Component { id: guest; GuestPage {} }
 }

@@ -250,7 +250,7 @@ bool membersOnlyDialog(ShotContext &c)
 // The member's ballot (the own tab), or null.
 QQuickItem *ballot(ShotContext &c)
 {
-    return selectTab(c, 3) ? named(c, QStringLiteral("MemberBallotPage")) : nullptr;
+    return selectTab(c, 3) ? named(c, QStringLiteral("VoterHomePage")) : nullptr;
 }
 
 // The first open decision of the member's ballot page.

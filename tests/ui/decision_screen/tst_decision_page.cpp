@@ -27,10 +27,10 @@ struct DecisionPage
     DecisionPage(Harness &h, const QJsonObject &answer)
     {
         h.server.script("decision", json(answer));
-        window = h.show("MemberDecisionPage { decisionId: \"88\" }", {420, 1600});
+        window = h.show("DecisionScreenPage { decisionId: \"88\" }", {420, 1600});
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("the window was not shown");
-        QQuickItem *page = find(window.get(), "MemberDecisionPage");
+        QQuickItem *page = find(window.get(), "DecisionScreenPage");
         screen = page ? page->property("screen").value<DecisionScreen *>() : nullptr;
         if (!screen || !QTest::qWaitFor([&] { return screen->loader()->hasResult(); }, 5000))
             qWarning("the decision page did not load");

@@ -140,7 +140,7 @@ private slots:
         QTRY_VERIFY(cards.at(1)->x() > 0);
         h.click(cards.at(1));
         QTRY_COMPARE(h.depth(), 3);
-        QCOMPARE(h.top()->objectName(), QStringLiteral("MemberDecisionPage"));
+        QCOMPARE(h.top()->objectName(), QStringLiteral("DecisionScreenPage"));
         QCOMPARE(h.top()->property("decisionId").toString(), QStringLiteral("7"));
         // A reload of the home that brings another list makes its cards anew; the page a card opened
         // stays whole.

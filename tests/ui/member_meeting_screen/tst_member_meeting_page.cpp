@@ -15,10 +15,10 @@ struct MeetingPage
 
     explicit MeetingPage(Harness &h, QSize size = {420, 1600})
     {
-        window = h.show("MemberMeetingPage {}", size);
+        window = h.show("MemberMeetingScreenPage {}", size);
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("the window was not shown");
-        QQuickItem *page = find(window.get(), "MemberMeetingPage");
+        QQuickItem *page = find(window.get(), "MemberMeetingScreenPage");
         screen = page ? page->property("screen").value<MemberMeetingScreen *>() : nullptr;
         if (screen)
             screen->setPollInterval(600000);
@@ -28,7 +28,7 @@ struct MeetingPage
 
 } // namespace
 
-class TestMemberMeetingPage : public QObject
+class TestMemberMeetingScreenPage : public QObject
 {
     Q_OBJECT
 
@@ -160,7 +160,7 @@ private slots:
         Harness h;
         h.server.script("my_meeting", json(fixture("meeting")));
         auto window = h.show("Item { objectName: \"start\"; "
-                             "Component { id: meeting; MemberMeetingPage { Component.onCompleted: screen.pollInterval = 100 } } "
+                             "Component { id: meeting; MemberMeetingScreenPage { Component.onCompleted: screen.pollInterval = 100 } } "
                              "function openMeeting() { StackView.view.push(meeting) } }");
         QQuickItem *stack = find(window.get(), "stack");
         QTRY_VERIFY(find(window.get(), "start"));
@@ -172,12 +172,12 @@ private slots:
         const int before = h.server.requestsFor("my_meeting").size();
         QTRY_VERIFY(h.server.requestsFor("my_meeting").size() > before);
         evaluate(stack, "pop()");
-        QTRY_VERIFY(!find(window.get(), "MemberMeetingPage", false));
+        QTRY_VERIFY(!find(window.get(), "MemberMeetingScreenPage", false));
         const int after = h.server.requestsFor("my_meeting").size();
         QTest::qWait(700);
         QCOMPARE(h.server.requestsFor("my_meeting").size(), after);
     }
 };
 
-QTEST_MAIN(TestMemberMeetingPage)
+QTEST_MAIN(TestMemberMeetingScreenPage)
 #include "tst_member_meeting_page.moc"

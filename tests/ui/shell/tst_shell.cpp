@@ -73,10 +73,10 @@ private slots:
             << account("voter", {{"type", "public"}, {"award", 12}}) << int(Shell::AwardPage)
             << "AwardScreenPage" << "Election" << "My election";
         QTest::newRow("public voter without an award")
-            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "MemberBallotPage" << "Election"
+            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "VoterHomePage" << "Election"
             << "My election";
         QTest::newRow("private voter") << account("voter", {{"type", "private"}, {"award", 12}}) << int(Shell::Ballot)
-                                       << "MemberBallotPage" << "Election" << "My election";
+                                       << "VoterHomePage" << "Election" << "My election";
         QTest::newRow("sadmin") << account("sadmin") << int(Shell::SuperAdmin) << "superAdminPage" << "Election"
                                 << "My election";
         QTest::newRow("guest") << QJsonObject() << int(Shell::Guest) << "guestPage" << "Election" << "My election";

@@ -30,10 +30,10 @@ struct BallotPage
     BallotPage(Harness &h, const QJsonObject &ballot, QSize size = {420, 1600})
     {
         h.server.script("ballot", json(ballot));
-        window = h.show("MemberBallotPage {}", size);
+        window = h.show("VoterHomePage {}", size);
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("the window was not shown");
-        page = find(window.get(), "MemberBallotPage");
+        page = find(window.get(), "VoterHomePage");
         home = page ? page->property("screen").value<VoterHome *>() : nullptr;
         if (!home || !QTest::qWaitFor([&] { return home->loader()->hasResult(); }, 5000))
             qWarning("the ballot page did not load");
@@ -195,22 +195,22 @@ private slots:
 
         click(p.item("decision_9"));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
-        QTRY_VERIFY(find(p.window.get(), "MemberDecisionPage"));
-        QCOMPARE(find(p.window.get(), "MemberDecisionPage")->property("decisionId").toString(), QStringLiteral("9"));
+        QTRY_VERIFY(find(p.window.get(), "DecisionScreenPage"));
+        QCOMPARE(find(p.window.get(), "DecisionScreenPage")->property("decisionId").toString(), QStringLiteral("9"));
         evaluate(stack, "pop()");
         QTRY_COMPARE(h.server.requestsFor("ballot").size(), 2);
         QTRY_VERIFY(p.home->loader()->hasResult());
 
         QTRY_VERIFY(!stack->property("busy").toBool());
         click(p.item("meetingBanner"));
-        QTRY_VERIFY(find(p.window.get(), "MemberMeetingPage"));
+        QTRY_VERIFY(find(p.window.get(), "MemberMeetingScreenPage"));
         evaluate(stack, "pop()");
         QTRY_COMPARE(h.server.requestsFor("ballot").size(), 3);
 
         QTRY_VERIFY(!stack->property("busy").toBool());
         click(find(p.window.get(), "resultsAction"));
-        QTRY_VERIFY(find(p.window.get(), "ElectionResultsPage"));
-        QTRY_VERIFY(find(p.window.get(), "ElectionResultsPage") && h.server.requestsFor("results").size() == 1);
+        QTRY_VERIFY(find(p.window.get(), "ResultsScreenPage"));
+        QTRY_VERIFY(find(p.window.get(), "ResultsScreenPage") && h.server.requestsFor("results").size() == 1);
         evaluate(stack, "pop()");
         QTRY_VERIFY(!stack->property("busy").toBool());
         QTest::qWait(200);
@@ -218,7 +218,7 @@ private slots:
 
         // The whole stack goes (a logout) while a decision is open: nothing reloads a ballot that is gone.
         QVERIFY(QMetaObject::invokeMethod(p.page, "openDecision", Q_ARG(QVariant, QVariant(QStringLiteral("9")))));
-        QTRY_VERIFY(find(p.window.get(), "MemberDecisionPage"));
+        QTRY_VERIFY(find(p.window.get(), "DecisionScreenPage"));
         evaluate(stack, "clear()");
         QTest::qWait(400);
         QCOMPARE(h.server.requestsFor("ballot").size(), 3);
@@ -230,12 +230,12 @@ private slots:
         QJsonObject hidden = fixture("results");
         hidden.insert("visible", false);
         h.server.script("results", json(hidden));
-        auto window = h.show("ElectionResultsPage {}");
+        auto window = h.show("ResultsScreenPage {}");
         QTRY_VERIFY(find(window.get(), "resultsOff"));
         QVERIFY(!texts(window->contentItem()).contains("Mwenyekiti"));
 
         h.server.script("results", json(fixture("results")));
-        auto shown = h.show("ElectionResultsPage {}");
+        auto shown = h.show("ResultsScreenPage {}");
         QTRY_VERIFY(texts(shown->contentItem()).contains("Mwenyekiti"));
         QVERIFY(!find(shown.get(), "resultsOff"));
         QVERIFY(texts(shown->contentItem()).contains("No candidates yet."));

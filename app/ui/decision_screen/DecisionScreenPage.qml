@@ -6,7 +6,7 @@ import Kelvora
 // One decision (DecisionScreen), opened with its identifier. `closed` tells the page that opened it.
 ScreenPage {
     id: page
-    objectName: "MemberDecisionPage"
+    objectName: "DecisionScreenPage"
     required property string decisionId
     readonly property alias screen: screen
     title: AppState.t("decision")

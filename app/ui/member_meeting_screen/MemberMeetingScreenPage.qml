@@ -6,7 +6,7 @@ import Kelvora
 // The member's view of a live meeting (MemberMeetingScreen). `closed` tells the page that opened it.
 ScreenPage {
     id: page
-    objectName: "MemberMeetingPage"
+    objectName: "MemberMeetingScreenPage"
     title: AppState.t("t_meeting")
     readonly property alias screen: screen
     signal closed()

@@ -6,7 +6,7 @@ import Kelvora
 // The member's ballot (VoterHome): the room, a live meeting to join, open decisions and the ballot.
 ScreenPage {
     id: page
-    objectName: "MemberBallotPage"
+    objectName: "VoterHomePage"
     title: AppState.t("my_election")
     readonly property alias screen: screen
 
@@ -30,9 +30,9 @@ ScreenPage {
         }
     }
 
-    Component { id: resultsPage; ElectionResultsPage {} }
-    Component { id: meetingPage; MemberMeetingPage {} }
-    Component { id: decisionPage; MemberDecisionPage {} }
+    Component { id: resultsPage; ResultsScreenPage {} }
+    Component { id: meetingPage; MemberMeetingScreenPage {} }
+    Component { id: decisionPage; DecisionScreenPage {} }
 
     // What the ballot opens. When the member comes back from the meeting or a decision, the ballot is
     // loaded again; the results change nothing on it.

@@ -6,7 +6,7 @@ import Kelvora
 // The results of the account's own election room (ResultsScreen).
 ScreenPage {
     id: page
-    objectName: "ElectionResultsPage"
+    objectName: "ResultsScreenPage"
     title: AppState.t("results")
     readonly property alias screen: screen
     signal closed()
