@@ -235,7 +235,12 @@ private slots:
         QTest::qWait(50);
         clickOn(ui.window, buttonWithText(ui.find(from), QStringLiteral("Log in")));
         QTRY_VERIFY(ui.find("loginPage"));
-        QTest::qWait(500); // the push transition
+        // The page takes no input until its push transition has ended.
+        QQuickItem *stack = ui.find("loginPage")->parentItem();
+        while (stack && !stack->property("navigationStack").toBool())
+            stack = stack->parentItem();
+        QVERIFY(stack);
+        QTRY_VERIFY(!stack->property("busy").toBool());
         clickOn(ui.window, ui.find("identifier"));
         for (const QChar c : QStringLiteral("0712345678"))
             QTest::keyClick(ui.window, c.toLatin1());
