@@ -166,7 +166,8 @@ private slots:
         f.server.script("probe", slow);
         f.server.script("probe", Reply::json("{\"success\":true,\"value\":\"new\"}"));
         f.probe.loader->begin();
-        QTest::qWait(50);
+        // The first load must reach the service first, or it would get the quick answer.
+        QTRY_COMPARE(f.server.requestsFor("probe").size(), 1);
         f.probe.loader->reload();
         QTRY_COMPARE(f.probe.loader->result().toString(), QStringLiteral("new"));
         QTest::qWait(800);
