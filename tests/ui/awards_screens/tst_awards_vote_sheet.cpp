@@ -8,6 +8,7 @@
 #include "vote_sheet.h"
 #include "wait.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using Reply = ScriptedServer::Reply;
@@ -190,7 +191,8 @@ private slots:
         QQuickItem *send = h.find("sendCode");
         QTRY_VERIFY(!send->isEnabled());
         QVERIFY(PageHarness::shown(h.find("progress")));
-        QQuickItem *code = h.find("codeField");
+        // The sheet is deleted soon after it closes: its items are watched, not held.
+        QPointer<QQuickItem> code = h.find("codeField");
         QTRY_VERIFY(PageHarness::shown(code));
         QVERIFY(!PageHarness::shown(phone));
         QVERIFY(!PageHarness::shown(h.find("progress")));
@@ -221,7 +223,7 @@ private slots:
         // Closed with an empty text: the page's own confirmation, and the award loads again.
         QQuickItem *notice = h.find("voteNotice");
         QTRY_VERIFY(PageHarness::shown(notice));
-        QVERIFY(!PageHarness::shown(code));
+        QVERIFY(!code || !PageHarness::shown(code));
         QCOMPARE(h.find("noticeText")->property("text").toString(), QString("Your vote was received."));
         QTRY_COMPARE(h.server.requestsFor("award").size(), loads + 1);
 
