@@ -9,7 +9,6 @@
 #include "sandbox_process.h"
 #include "wait.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -27,23 +26,7 @@ struct View
 
 bool waitFor(const std::function<bool()> &done, int ms = 15000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-bool busy(QQuickItem *item)
-{
-    if (!item || !item->isVisible())
-        return false;
-    if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), busy);
+    return QTest::qWaitFor(done, ms);
 }
 
 // Clicks the first item of that name that lies inside the window.
@@ -195,7 +178,7 @@ private slots:
         if (v.prepare)
             QVERIFY(v.prepare(h));
         QTest::qWait(500);
-        QVERIFY(waitFor([&] { return !busy(h.window->contentItem()); }));
+        QVERIFY(waitFor([&] { return !PageHarness::spinnerShown(h.window->contentItem()); }));
         QTest::qWait(300);
 
         const QString title = h.state->t(v.titleKey);

@@ -166,6 +166,17 @@ public:
         return item != nullptr;
     }
 
+    // Whether a running busy indicator is shown under `item` (a page still loading).
+    static bool spinnerShown(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), spinnerShown);
+    }
+
     void click(QQuickItem *item) const
     {
         QVERIFY2(item, "nothing to click");

@@ -7,13 +7,13 @@
 #include "app_state.h"
 #include "app_ui.h"
 #include "fakes.h"
+#include "page_harness.h"
 #include "pages.h"
 #include "sandbox_process.h"
 #include "wait.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -32,24 +32,7 @@ struct Layout
 
 bool waitFor(const std::function<bool()> &done, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-// Whether a visible, running busy indicator is on screen.
-bool busy(QQuickItem *item)
-{
-    if (!item || !item->isVisible())
-        return false;
-    if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), busy);
+    return QTest::qWaitFor(done, ms);
 }
 
 bool showsErrorPanel(QQuickItem *item)
@@ -92,7 +75,7 @@ bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const 
         return false;
     // Let pages load, images arrive and transitions end.
     QTest::qWait(600);
-    waitFor([window] { return !busy(window->contentItem()); }, 10000);
+    waitFor([window] { return !PageHarness::spinnerShown(window->contentItem()); }, 10000);
     QTest::qWait(400);
     // A page that failed to load is not a picture of the page.
     if (showsErrorPanel(window->contentItem())) {

@@ -1,6 +1,7 @@
 #include "pages.h"
 
 #include "app_state.h"
+#include "page_harness.h"
 #include "award_screen.h"
 #include "awards_screen.h"
 #include "loader.h"
@@ -27,15 +28,6 @@ const QString publicVoter = QStringLiteral("0713111222");
 const QString organizer = QStringLiteral("mussa@example.com");
 const QString twoAccounts = QStringLiteral("0754222333");
 
-bool shown(const QQuickItem *item)
-{
-    for (const QQuickItem *p = item; p; p = p->parentItem()) {
-        if (!p->isVisible() || p->opacity() == 0)
-            return false;
-    }
-    return item != nullptr;
-}
-
 void collect(QQuickItem *item, QList<QQuickItem *> &out)
 {
     out.append(item);
@@ -49,7 +41,7 @@ QList<QQuickItem *> shownItems(const ShotContext &c)
 {
     QList<QQuickItem *> all;
     collect(c.window->contentItem(), all);
-    all.removeIf([](QQuickItem *item) { return !shown(item); });
+    all.removeIf([](QQuickItem *item) { return !PageHarness::shown(item); });
     return all;
 }
 
