@@ -191,6 +191,24 @@ public:
         return face ? face->text(QAccessible::Name) : QString();
     }
 
+    // The names of the controls Tab reaches, in order, from the one after the focus round to the first
+    // again (or until maxSteps presses).
+    QStringList tabOrder(int maxSteps = 16) const
+    {
+        QStringList names;
+        QQuickItem *first = nullptr;
+        for (int i = 0; i < maxSteps; ++i) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+            QQuickItem *focus = window->activeFocusItem();
+            if (!focus || focus == first)
+                break;
+            if (!first)
+                first = focus;
+            names.append(accessibleName(focus));
+        }
+        return names;
+    }
+
     // The texts of every shown Text item, for checks of what a page says.
     QStringList visibleTexts() const
     {

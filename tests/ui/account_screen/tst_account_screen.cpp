@@ -265,18 +265,7 @@ private slots:
         PageHarness h;
         QVERIFY(h.open(pageUrl));
         // Every control can be reached with Tab, in reading order, and has a name.
-        QStringList names;
-        QQuickItem *first = nullptr;
-        for (int i = 0; i < 12; ++i) {
-            QTest::keyClick(h.window.get(), Qt::Key_Tab);
-            QQuickItem *focus = h.window->activeFocusItem();
-            QVERIFY(focus);
-            if (focus == first)
-                break;
-            if (!first)
-                first = focus;
-            names.append(PageHarness::accessibleName(focus));
-        }
+        const QStringList names = h.tabOrder();
         QCOMPARE(names, (QStringList{"Rudi", "Ingia", "Kiswahili", "English", "Jiunge na uchaguzi", "Unda chumba cha uchaguzi",
                                      "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
 

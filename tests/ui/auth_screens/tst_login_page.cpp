@@ -261,18 +261,7 @@ private slots:
         PageHarness h;
         h.state->setLang(QStringLiteral("en"));
         QVERIFY(h.open(pageUrl, 1280, 800));
-        QStringList names;
-        QQuickItem *first = nullptr;
-        for (int i = 0; i < 12; ++i) {
-            QTest::keyClick(h.window.get(), Qt::Key_Tab);
-            QQuickItem *focus = h.window->activeFocusItem();
-            QVERIFY(focus);
-            if (focus == first)
-                break;
-            if (!first)
-                first = focus;
-            names.append(PageHarness::accessibleName(focus));
-        }
+        const QStringList names = h.tabOrder();
         QCOMPARE(names, (QStringList{"Back", "Phone or email", "Password", "Password", "Log in", "Forgot password?",
                                      "Join an election", "Create a voting room"}));
 
