@@ -35,9 +35,15 @@ AbstractButton {
             to: KelvoraTheme.accent
         }
     }
-    contentItem: Icon {
-        name: "how_to_vote"
-        size: button.selected ? 32 : 30
-        color: "white"
+    // The icon is centred in an item that the button sizes: the button would place a content item whose
+    // own size changes at its top-left corner.
+    contentItem: Item {
+        Icon {
+            objectName: "voteIcon"
+            anchors.centerIn: parent
+            name: "how_to_vote"
+            size: button.selected ? 32 : 30
+            color: "white"
+        }
     }
 }

@@ -158,6 +158,26 @@ private slots:
         QTRY_VERIFY(ui.find("OrganizerHomePage"));
     }
 
+    void voteButtonSelectsTheVoteTabWithItsIconCentred()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(420, 860));
+        ui.start();
+        QTRY_VERIFY(ui.find("voteButton"));
+        QQuickItem *button = ui.find("voteButton");
+        QQuickItem *icon = ui.find("voteIcon");
+        QVERIFY(icon);
+        const auto centre = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+        QCOMPARE(icon->property("size").toReal(), 30.0);
+        QCOMPARE(centre(icon), centre(button));
+
+        QTest::mouseClick(ui.window, Qt::LeftButton, {}, centre(button).toPoint());
+        QTRY_COMPARE(shellOf(ui)->current(), 2);
+        QCOMPARE(icon->property("size").toReal(), 32.0);
+        QCOMPARE(centre(icon), centre(button));
+    }
+
     void tabRequestSelectsTheTabAndIsReset()
     {
         UiHarness ui;
