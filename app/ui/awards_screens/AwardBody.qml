@@ -55,12 +55,14 @@ Item {
                     color: KelvoraTheme.muted
                     wrapMode: Text.Wrap
                 }
-                Flow {
-                    Layout.fillWidth: true
+                // A plain row: in this column a Flow was left too little height and its pills covered the
+                // date line.
+                Row {
                     Layout.topMargin: 4
                     spacing: 6
                     PhasePill { phase: body.header.phase }
                     Pill {
+                        objectName: "codePill"
                         label: body.header.codeText
                         tint: KelvoraTheme.muted
                     }

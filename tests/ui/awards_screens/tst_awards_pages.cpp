@@ -167,6 +167,13 @@ private slots:
         QVERIFY(!PageHarness::shown(h.find("liveResultsOff")));
         QVERIFY(texts.contains("1,520 votes"));
         QVERIFY(texts.contains("No candidates yet."));
+        // The pills sit under the name, above the date line.
+        QQuickItem *code = h.find("codePill");
+        QVERIFY(PageHarness::shown(code));
+        QCOMPARE(PageHarness::accessibleName(code), QString("Code 4CC1EF"));
+        QQuickItem *dateLine = h.find("dateLine");
+        QVERIFY(code->mapToScene(QPointF(0, code->height())).y() <= dateLine->mapToScene(QPointF(0, 0)).y());
+        QVERIFY(code->mapToScene(QPointF(0, 0)).y() >= h.find("awardName")->mapToScene(QPointF(0, 0)).y());
         QCOMPARE(shownOnly(all(h, "voteButton")).size(), 2);
         QCOMPARE(shownOnly(all(h, "posterButton")).size(), 2);
         QCOMPARE(PageHarness::accessibleName(all(h, "posterButton").at(0)), QString("Campaign poster"));
