@@ -109,8 +109,13 @@ ScreenPage {
         }
     }
 
-    LogoutDialog {
+    // Only the filled "log out" logs out.
+    ConfirmDialog {
         id: logoutDialog
+        objectName: "logoutDialog"
+        heading: AppState.t("logout")
+        text: AppState.t("logout_q")
+        confirmText: AppState.t("logout")
         onConfirmed: screen.logout()
     }
 }

@@ -204,7 +204,7 @@ ScreenPage {
                 }
             }
 
-            AuthTextButton {
+            TextButton {
                 objectName: "forgotPassword"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 6

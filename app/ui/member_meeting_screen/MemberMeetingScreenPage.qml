@@ -159,47 +159,16 @@ ScreenPage {
 
     // Every vote is confirmed first; closing the dialog in any other way (Escape, a click beside it)
     // counts as a refusal.
-    Dialog {
+    ConfirmDialog {
         id: confirm
         objectName: "confirmVote"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        modal: true
-        title: screen.pending ? screen.pending.title : ""
-        onClosed: {
+        heading: screen.pending ? screen.pending.title : ""
+        text: screen.pending ? screen.pending.text : ""
+        confirmText: AppState.t("mm_send_vote")
+        onConfirmed: screen.confirmVote()
+        onRefused: {
             if (screen.pending !== undefined)
                 screen.cancelVote()
-        }
-
-        contentItem: Text {
-            text: screen.pending ? screen.pending.text : ""
-            wrapMode: Text.Wrap
-            font.pixelSize: 15
-            color: KelvoraTheme.ink
-        }
-        footer: RowLayout {
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            TonalButton {
-                objectName: "cancelVote"
-                Layout.bottomMargin: 16
-                text: AppState.t("cancel")
-                tint: KelvoraTheme.muted
-                onClicked: {
-                    screen.cancelVote()
-                    confirm.close()
-                }
-            }
-            FilledButton {
-                objectName: "sendVote"
-                Layout.bottomMargin: 16
-                Layout.rightMargin: 16
-                text: AppState.t("mm_send_vote")
-                onClicked: {
-                    screen.confirmVote()
-                    confirm.close()
-                }
-            }
         }
     }
     Connections {

@@ -195,7 +195,7 @@ private slots:
         // Cancel, too.
         h.click(h.find("logoutButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        h.click(h.find("logoutCancel"));
+        h.click(h.find("dialogCancel"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QTest::qWait(100);
         QVERIFY(h.server.requestsFor("logout").isEmpty());
@@ -203,7 +203,7 @@ private slots:
 
         h.click(h.find("logoutButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        h.click(h.find("logoutConfirm"));
+        h.click(h.find("dialogConfirm"));
         QTRY_VERIFY(!h.state->account());
         QCOMPARE(h.server.requestsFor("logout").size(), 1);
         QTRY_VERIFY(PageHarness::shown(h.find("guestProfile")));

@@ -105,31 +105,31 @@ private slots:
         h.server.script("voter/meeting", Reply::json("{\"success\":true,\"message\":\"Recorded\"}"));
 
         click(p.item("voteYes"));
-        QTRY_VERIFY(p.item("cancelVote"));
+        QTRY_VERIFY(p.item("dialogCancel"));
         QVERIFY(texts(p.window->contentItem()).contains("Your choice: Yes. A vote cannot be changed afterwards."));
-        click(p.item("cancelVote"));
-        QTRY_VERIFY(!p.item("cancelVote"));
+        click(p.item("dialogCancel"));
+        QTRY_VERIFY(!p.item("dialogCancel"));
 
         QQuickItem *proxy = p.item("proxy_601");
         QVERIFY(proxy);
         click(find(proxy, "proxyNo"));
-        QTRY_VERIFY(p.item("sendVote"));
+        QTRY_VERIFY(p.item("dialogConfirm"));
         QVERIFY(texts(p.window->contentItem()).contains("Your choice: No, for Juma Komba. A vote cannot be changed afterwards."));
         QTest::keyClick(p.window.get(), Qt::Key_Escape);
-        QTRY_VERIFY(!p.item("sendVote"));
+        QTRY_VERIFY(!p.item("dialogConfirm"));
         QVERIFY(!p.screen->property("pending").isValid());
         QTest::qWait(100);
         QVERIFY(h.server.requestsFor("voter/meeting").isEmpty());
 
         click(p.item("voteAbstain"));
-        QTRY_VERIFY(p.item("sendVote"));
+        QTRY_VERIFY(p.item("dialogConfirm"));
         QTest::qWait(300);
-        click(p.item("sendVote"));
+        click(p.item("dialogConfirm"));
         QTRY_COMPARE(h.server.requestsFor("voter/meeting").size(), 1);
         QCOMPARE(h.formOf("voter/meeting").at(2), (QPair<QString, QString>("choice", "abstain")));
         QTRY_VERIFY(!p.screen->busy());
         QTRY_VERIFY(texts(find(p.window.get(), "toast")).contains("Recorded"));
-        QTRY_VERIFY(!p.item("sendVote"));
+        QTRY_VERIFY(!p.item("dialogConfirm"));
     }
 
     void closedMotionShowsTheResult()

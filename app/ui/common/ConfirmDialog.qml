@@ -4,20 +4,27 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Kelvora
 
-// Asks before logging out; only the filled "log out" logs out. Pressing outside or Escape dismisses it.
+// A question with a safe answer and a confirming one. The safe answer has the focus, so Enter alone
+// confirms nothing; every way of closing other than the confirming button (the safe answer, Escape, a
+// press beside the dialog) is a refusal.
 Dialog {
     id: dialog
-    objectName: "logoutDialog"
+    property string heading
+    property string text
+    property string confirmText
+    property string cancelText: AppState.t("cancel")
     signal confirmed()
+    signal refused()
+
+    property bool accepting: false
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
-    width: Math.min(400, parent ? parent.width - 48 : 400)
+    width: Math.min(420, parent ? parent.width - 48 : 420)
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 22
-    topPadding: 22
 
     background: Rectangle {
         radius: 22
@@ -27,9 +34,13 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: 0
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.heading
+        Accessible.description: dialog.text
         Text {
             Layout.fillWidth: true
-            text: AppState.t("logout")
+            text: dialog.heading
+            wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
             font.pixelSize: 19
             font.weight: Font.Bold
@@ -40,7 +51,7 @@ Dialog {
         Text {
             Layout.fillWidth: true
             Layout.topMargin: 12
-            text: AppState.t("logout_q")
+            text: dialog.text
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
             font.pixelSize: 15
@@ -50,26 +61,34 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: 20
             spacing: 8
-            AuthTextButton {
+            TextButton {
                 id: cancel
-                objectName: "logoutCancel"
-                text: AppState.t("cancel")
+                objectName: "dialogCancel"
+                text: dialog.cancelText
                 onClicked: dialog.close()
             }
             FilledButton {
                 id: confirm
-                objectName: "logoutConfirm"
+                objectName: "dialogConfirm"
                 implicitHeight: 44
-                text: AppState.t("logout")
+                text: dialog.confirmText
                 Keys.onReturnPressed: confirm.clicked()
                 Keys.onEnterPressed: confirm.clicked()
                 onClicked: {
+                    dialog.accepting = true
                     dialog.close()
                     dialog.confirmed()
                 }
             }
         }
     }
-    // The safe answer has the focus, so that Enter alone does not log out.
-    onOpened: cancel.forceActiveFocus()
+
+    onOpened: {
+        accepting = false
+        cancel.forceActiveFocus()
+    }
+    onClosed: {
+        if (!accepting)
+            refused()
+    }
 }
