@@ -55,18 +55,6 @@ ScreenPage {
                 anchors.centerIn: parent
                 width: Math.min(stage.width, stage.height * 0.5625)
                 height: width / 0.5625
-                Repeater {
-                    model: 4
-                    Rectangle {
-                        required property int index
-                        x: -(index + 1) * 2
-                        y: -(index + 1) * 2 + 4
-                        width: box.width + (index + 1) * 4
-                        height: box.height + (index + 1) * 4
-                        radius: 18 + (index + 1) * 2
-                        color: Qt.rgba(0.1, 0.1, 0.2, 0.035)
-                    }
-                }
                 PosterPicture {
                     id: posterPicture
                     objectName: "posterPicture"
@@ -76,8 +64,11 @@ ScreenPage {
                 }
                 CornerMask {
                     anchors.fill: parent
+                    anchors.margins: -margin
+                    margin: 12
                     radius: 18
                     color: KelvoraTheme.background
+                    shadow: Qt.rgba(0.1, 0.1, 0.2, 0.035)
                 }
             }
         }
@@ -100,6 +91,7 @@ ScreenPage {
                 id: shareButton
                 objectName: "sharePicture"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1 // the two buttons share the row equally
                 text: AppState.t("poster_share_pic")
                 iconName: "share"
                 busy: posterScreen.busy
@@ -112,6 +104,7 @@ ScreenPage {
                 id: whatsAppButton
                 objectName: "shareWhatsApp"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 text: "WhatsApp"
                 iconName: "chat"
                 tint: "#25D366"

@@ -109,13 +109,44 @@ void CornerMask::setRadius(qreal radius)
     update();
 }
 
+void CornerMask::setMargin(qreal margin)
+{
+    if (margin == m_margin)
+        return;
+    m_margin = margin;
+    emit looksChanged();
+    update();
+}
+
+void CornerMask::setShadow(const QColor &shadow)
+{
+    if (shadow == m_shadow)
+        return;
+    m_shadow = shadow;
+    emit looksChanged();
+    update();
+}
+
 void CornerMask::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, width(), height());
-    QPainterPath outside;
-    outside.addRect(box);
-    QPainterPath inside;
-    inside.addRoundedRect(box, m_radius, m_radius);
-    painter->fillPath(outside.subtracted(inside), m_color);
+    const QRectF all(0, 0, width(), height());
+    const QRectF box = all.adjusted(m_margin, m_margin, -m_margin, -m_margin);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, m_radius, m_radius);
+    QPainterPath square;
+    square.addRect(box);
+    painter->fillPath(square.subtracted(rounded), m_color);
+    if (m_shadow.alpha() == 0)
+        return;
+    // Four widening layers, a little lower than the box, never over the picture itself.
+    QPainterPath around;
+    around.addRect(all);
+    around = around.subtracted(rounded);
+    for (int layer = 1; layer <= 4; ++layer) {
+        const qreal grow = 2.0 * layer;
+        QPainterPath shape;
+        shape.addRoundedRect(box.adjusted(-grow, -grow + 4, grow, grow + 4), m_radius + grow, m_radius + grow);
+        painter->fillPath(shape.intersected(around), m_shadow);
+    }
 }

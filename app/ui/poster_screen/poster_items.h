@@ -51,14 +51,18 @@ private:
     bool m_crop = true;
 };
 
-// Paints `color` over the corners of its box outside a rounded rectangle: laid over a picture, it
-// rounds the picture's corners without clipping it (the picture is captured whole elsewhere).
+// Laid over a picture, rounds its corners without clipping it (the picture is captured whole
+// elsewhere): paints `color` over the corners of the box outside a rounded rectangle. The box is the item
+// less `margin` on every side; with a `shadow` colour, a soft shadow is painted in the margin and over the
+// masked corners, so that the corners look like the rest of the shadow instead of bare background.
 class CornerMask : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY looksChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY looksChanged)
+    Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY looksChanged)
+    Q_PROPERTY(QColor shadow READ shadow WRITE setShadow NOTIFY looksChanged)
 
 public:
     explicit CornerMask(QQuickItem *parent = nullptr);
@@ -67,6 +71,10 @@ public:
     void setColor(const QColor &color);
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    qreal margin() const { return m_margin; }
+    void setMargin(qreal margin);
+    QColor shadow() const { return m_shadow; }
+    void setShadow(const QColor &shadow);
 
     void paint(QPainter *painter) override;
 
@@ -76,4 +84,6 @@ signals:
 private:
     QColor m_color{Qt::white};
     qreal m_radius = 0;
+    qreal m_margin = 0;
+    QColor m_shadow{Qt::transparent};
 };

@@ -1,6 +1,7 @@
 // The poster screen: the picture rendered offscreen at 1080 by 1920, its QR code read back to the full
 // link, the shared file, a failed share, WhatsApp, and pictures that do not load.
 #include "page_harness.h"
+#include "poster_items.h"
 #include "poster_screen.h"
 #include "qr_code.h"
 #include "toasts.h"
@@ -13,6 +14,7 @@
 #include <QFontDatabase>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QUrlQuery>
 
 #include <ZXing/ReadBarcode.h>
@@ -233,6 +235,31 @@ private slots:
         QVERIFY(h.open(pageUrl, 420, 860, longName));
         QTRY_VERIFY(h.page()->property("screen").value<PosterScreen *>()->ready());
         QCOMPARE(h.find("posterName")->property("font").value<QFont>().pixelSize(), 64);
+    }
+
+    // The preview's mask leaves the picture alone, covers its corners and shades them like the shadow
+    // around it, so the corners do not show as bare background beside the shadow.
+    void previewMaskShadesTheCornersOnly()
+    {
+        CornerMask mask;
+        mask.setSize({200, 300});
+        mask.setMargin(12);
+        mask.setRadius(18);
+        mask.setColor(Qt::white);
+        mask.setShadow(QColor(0, 0, 0, 60));
+        QImage image(200, 300, QImage::Format_ARGB32);
+        image.fill(Qt::red); // the picture
+        {
+            QPainter painter(&image);
+            mask.paint(&painter);
+        }
+        const QColor centre = image.pixelColor(100, 150);
+        const QColor corner = image.pixelColor(13, 300 - 14); // inside the box, outside its rounded corner
+        const QColor below = image.pixelColor(100, 300 - 8);  // in the margin under the box
+        QCOMPARE(centre, QColor(Qt::red));
+        QVERIFY2(corner.red() < 255 && corner.green() == corner.red() && corner.blue() == corner.red(),
+                 qPrintable(corner.name()));
+        QVERIFY2(below.green() < 255 && below.green() == below.blue(), qPrintable(below.name()));
     }
 
     void qrIsTheSmallestVersionAtLevelL()
