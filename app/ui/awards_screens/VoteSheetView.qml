@@ -22,6 +22,9 @@ Popup {
     width: parent ? Math.min(parent.width, 620) : 420
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
+    // Bound, so that the sheet grows upwards with its message and progress bar: once placed, a popup
+    // otherwise keeps the height it opened with and its new rows fall below the window's edge.
+    height: implicitHeight
     padding: 20
     topPadding: 22
     bottomPadding: 20 + Math.max(0, Qt.inputMethod.keyboardRectangle.height)

@@ -196,8 +196,11 @@ private slots:
         QTRY_VERIFY(PageHarness::shown(code));
         QVERIFY(!PageHarness::shown(phone));
         QVERIFY(!PageHarness::shown(h.find("progress")));
-        QVERIFY(PageHarness::shown(h.find("messageBox")));
+        QQuickItem *box = h.find("messageBox");
+        QVERIFY(PageHarness::shown(box));
         QVERIFY(h.visibleTexts().contains("We sent a code to 0712 345 678."));
+        // The sheet grows with its message: the box is inside the window, not below its edge.
+        QTRY_VERIFY(h.window->contentItem()->boundingRect().contains(box->mapRectToScene(box->boundingRect())));
 
         // The code field takes six characters at most.
         code->forceActiveFocus();
