@@ -11,6 +11,20 @@ Page {
     // Buttons at the end of the title bar.
     property Component trailing
 
+    // With the keyboard focus on the page itself (as after it is pushed) or on something in it that Tab
+    // does not stop at, Tab and Shift+Tab go on from there; the window would start over from its first
+    // control (the side bar).
+    Keys.onTabPressed: event => page.moveFocus(true, event)
+    Keys.onBacktabPressed: event => page.moveFocus(false, event)
+    function moveFocus(forward, event) {
+        const from = page.Window.activeFocusItem || page
+        const next = from.nextItemInFocusChain(forward)
+        if (next) {
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            event.accepted = true
+        }
+    }
+
     background: Rectangle { color: KelvoraTheme.background }
     header: TitleBar {
         id: bar

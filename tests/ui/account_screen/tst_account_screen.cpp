@@ -154,10 +154,20 @@ private slots:
                                 "privacy", "terms", "powered_by"})
             QVERIFY2(texts.contains(h.state->t(key, {})), key);
 
-        // The log-in button opens the login page on the same stack.
-        h.click(h.find("profileLogin"));
+        // The log-in button opens the login page on the same stack; pressed from the keyboard, the
+        // keyboard follows: Tab goes on in the new page, not from the button of the page it covers.
+        QQuickItem *login = h.find("profileLogin");
+        login->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(h.window.get(), Qt::Key_Space);
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->objectName(), QStringLiteral("loginPage"));
+        QVERIFY(h.settled());
+        QQuickItem *focus = h.window->activeFocusItem();
+        QVERIFY(focus == h.top() || h.top()->isAncestorOf(focus));
+        QTest::keyClick(h.window.get(), Qt::Key_Tab);
+        focus = h.window->activeFocusItem();
+        QVERIFY(focus && h.top()->isAncestorOf(focus));
+        QCOMPARE(PageHarness::accessibleName(focus), QStringLiteral("Rudi"));
     }
 
     void signedInPageShowsTheProfile()

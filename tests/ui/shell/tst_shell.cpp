@@ -178,6 +178,28 @@ private slots:
         QCOMPARE(centre(icon), centre(button));
     }
 
+    // A page opened in a tab of the wide layout: Tab goes on in that page, not from the side bar.
+    void tabGoesOnInAPushedPage()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(1280, 720));
+        ui.start();
+        shellOf(ui)->setCurrent(3);
+        QTRY_VERIFY(ui.find("guestPage"));
+        QQuickItem *stack = ui.find("tabStack3");
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/auth_screens/LoginPage.qml"));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QQuickItem *page = stack->property("currentItem").value<QQuickItem *>();
+        page->forceActiveFocus();
+        QTest::keyClick(ui.window, Qt::Key_Tab);
+        QQuickItem *focus = ui.window->activeFocusItem();
+        QVERIFY(focus && page->isAncestorOf(focus));
+        QTest::keyClick(ui.window, Qt::Key_Tab);
+        QCOMPARE(ui.window->activeFocusItem()->objectName(), QStringLiteral("identifier"));
+    }
+
     void tabRequestSelectsTheTabAndIsReset()
     {
         UiHarness ui;

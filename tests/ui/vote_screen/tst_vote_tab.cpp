@@ -317,6 +317,13 @@ private slots:
         h.click(h.find("dialogLogin"));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->objectName(), QString("loginPage"));
+        // The keyboard goes on in the login page, not in the covered tab or the closed dialog.
+        QVERIFY(h.settled());
+        QTest::qWait(450); // past the field's refocus delay
+        QTest::keyClick(h.window.get(), Qt::Key_Tab);
+        QQuickItem *focus = h.window->activeFocusItem();
+        QVERIFY(focus && h.top()->isAncestorOf(focus));
+        QCOMPARE(PageHarness::accessibleName(focus), QString("Back"));
     }
 
     void pageVoterCardAndLiveCards()
