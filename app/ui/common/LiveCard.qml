@@ -15,6 +15,14 @@ Card {
     Accessible.name: info.title
     Accessible.onPressAction: open()
 
+    // Reachable with Tab and opened with Enter or Space, like a button.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
+    Keys.onSpacePressed: open()
+    border.width: activeFocus ? 2 : KelvoraTheme.cardBorderWidth
+    border.color: activeFocus ? KelvoraTheme.brand : KelvoraTheme.cardBorder
+
     function open() {
         if (info.decision)
             Routes.open(card, Routes.decision, { decisionId: info.id })

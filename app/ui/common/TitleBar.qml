@@ -43,6 +43,8 @@ Rectangle {
             background: Rectangle {
                 radius: 22
                 color: parent.hovered ? KelvoraTheme.brandTint : "transparent"
+                border.width: parent.visualFocus ? 2 : 0
+                border.color: KelvoraTheme.brand
             }
             onClicked: bar.back()
         }

@@ -75,22 +75,8 @@ ScreenPage {
                         Repeater {
                             model: screen.items
                             delegate: LiveCard {
-                                id: card
                                 required property var modelData
                                 item: modelData
-                                // Reachable with Tab and opened with Enter or Space, like a button.
-                                activeFocusOnTab: true
-                                Keys.onReturnPressed: open()
-                                Keys.onEnterPressed: open()
-                                Keys.onSpacePressed: open()
-                                Rectangle {
-                                    anchors.fill: parent
-                                    radius: KelvoraTheme.cardRadius
-                                    color: "transparent"
-                                    border.width: 2
-                                    border.color: KelvoraTheme.brand
-                                    visible: card.activeFocus
-                                }
                             }
                         }
                     }

@@ -22,6 +22,8 @@ AbstractButton {
             height: 30
             radius: 15
             color: button.selected ? KelvoraTheme.brandTint : "transparent"
+            border.width: button.visualFocus ? 2 : 0
+            border.color: KelvoraTheme.brand
             Icon {
                 anchors.centerIn: parent
                 name: button.iconName

@@ -64,6 +64,8 @@ Rectangle {
                 background: Rectangle {
                     radius: 14
                     color: row.selected ? "white" : row.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+                    border.width: row.visualFocus ? 2 : 0
+                    border.color: row.selected ? KelvoraTheme.brand : "white"
                 }
                 contentItem: RowLayout {
                     spacing: 14

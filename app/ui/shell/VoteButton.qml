@@ -34,6 +34,17 @@ AbstractButton {
             from: KelvoraTheme.brand
             to: KelvoraTheme.accent
         }
+        // The keyboard focus: a ring just outside the circle.
+        Rectangle {
+            anchors.centerIn: parent
+            width: 72
+            height: 72
+            radius: 36
+            color: "transparent"
+            border.width: 2
+            border.color: KelvoraTheme.brand
+            visible: button.visualFocus
+        }
     }
     // The icon is centred in an item that the button sizes: the button would place a content item whose
     // own size changes at its top-left corner.
