@@ -116,6 +116,25 @@ QVariantMap Kit::pagePad(double available, const QVariant &base, double maxWidth
             {QStringLiteral("bottom"), result.bottom}};
 }
 
+void Kit::reveal(QQuickItem *item) const
+{
+    if (!item)
+        return;
+    QQuickItem *view = item->parentItem();
+    while (view && !view->inherits("QQuickFlickable"))
+        view = view->parentItem();
+    if (!view)
+        return;
+    auto *content = view->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return;
+    const QRectF area = item->mapRectToItem(content, item->boundingRect());
+    const double top = layout::revealTop(view->property("contentY").toDouble(), view->height(),
+                                         view->property("contentHeight").toDouble(), area.top(), area.bottom(),
+                                         12);
+    view->setProperty("contentY", top);
+}
+
 bool Kit::isWide(QQuickItem *item) const
 {
     if (!item)

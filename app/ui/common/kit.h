@@ -41,6 +41,9 @@ public:
     Q_INVOKABLE QVariantMap pagePad(double available, const QVariant &base, double maxWidth) const;
     // True inside the shell's wide layout; elsewhere, when the window is at least 980 wide.
     Q_INVOKABLE bool isWide(QQuickItem *item) const;
+    // Scrolls the nearest scrolling view around `item` so that the item is seen whole (a message that
+    // appears under a form, say).
+    Q_INVOKABLE void reveal(QQuickItem *item) const;
 
     // What a live card shows for one item of a "voting now" list.
     Q_INVOKABLE QVariantMap liveCard(const QVariantMap &item) const;

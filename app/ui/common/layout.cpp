@@ -34,4 +34,15 @@ double barFill(double percent)
     return std::clamp(percent / 100, 0.0, 1.0);
 }
 
+double revealTop(double viewTop, double viewHeight, double contentHeight, double top, double bottom,
+                 double margin)
+{
+    double wanted = viewTop;
+    if (bottom + margin > viewTop + viewHeight)
+        wanted = bottom + margin - viewHeight;
+    if (top - margin < wanted)
+        wanted = top - margin;
+    return std::clamp(wanted, 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
 } // namespace layout

@@ -29,4 +29,10 @@ double tileWidth(double available, int columns);
 // The filled share (0 to 1) of a result bar for a percentage.
 double barFill(double percent);
 
+// Where a scrolling view must stand (its new top, in content units) so that a stretch from `top` to
+// `bottom` of its content is seen whole with `margin` around it, moving as little as possible and never
+// past either end of the content. A stretch taller than the view shows its top.
+double revealTop(double viewTop, double viewHeight, double contentHeight, double top, double bottom,
+                 double margin);
+
 } // namespace layout

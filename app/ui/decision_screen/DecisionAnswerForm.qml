@@ -170,6 +170,7 @@ ColumnLayout {
     }
 
     MemberNotice {
+        id: notice
         objectName: "notice"
         Layout.fillWidth: true
         visible: form.screen.notice !== undefined
@@ -177,6 +178,14 @@ ColumnLayout {
         icon: form.screen.noticeGood ? "check_circle" : "error_outline"
         tint: form.screen.noticeGood ? KelvoraTheme.success : KelvoraTheme.error
         Accessible.role: Accessible.AlertMessage
+        // A new message under the form is scrolled into view, once laid out.
+        onTextChanged: revealLater.restart()
+        onVisibleChanged: revealLater.restart()
+        Timer {
+            id: revealLater
+            interval: 50
+            onTriggered: if (notice.visible) Kit.reveal(notice)
+        }
     }
 
     component IconLabel: RowLayout {

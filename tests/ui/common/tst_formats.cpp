@@ -171,6 +171,33 @@ private slots:
         QFETCH(double, fill);
         QCOMPARE(layout::barFill(percent), fill);
     }
+
+    void revealTop_data()
+    {
+        // A view 500 high over 2000 of content, a margin of 12.
+        QTest::addColumn<double>("viewTop");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<double>("contentHeight");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("already seen") << 100.0 << 200.0 << 300.0 << 2000.0 << 100.0;
+        QTest::newRow("below: just enough") << 0.0 << 520.0 << 580.0 << 2000.0 << 92.0;
+        QTest::newRow("above: just enough") << 800.0 << 700.0 << 760.0 << 2000.0 << 688.0;
+        QTest::newRow("taller than the view: its top") << 0.0 << 600.0 << 1300.0 << 2000.0 << 588.0;
+        QTest::newRow("not past the end") << 1400.0 << 1960.0 << 1995.0 << 2000.0 << 1500.0;
+        QTest::newRow("not before the start") << 300.0 << 5.0 << 40.0 << 2000.0 << 0.0;
+        QTest::newRow("content shorter than the view") << 0.0 << 300.0 << 420.0 << 450.0 << 0.0;
+    }
+
+    void revealTop()
+    {
+        QFETCH(double, viewTop);
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+        QFETCH(double, contentHeight);
+        QFETCH(double, expected);
+        QCOMPARE(layout::revealTop(viewTop, 500, contentHeight, top, bottom, 12), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormats)

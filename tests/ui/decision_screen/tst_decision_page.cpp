@@ -24,10 +24,10 @@ struct DecisionPage
     std::unique_ptr<QQuickWindow> window;
     DecisionScreen *screen = nullptr;
 
-    DecisionPage(Harness &h, const QJsonObject &answer)
+    DecisionPage(Harness &h, const QJsonObject &answer, QSize size = {420, 1600})
     {
         h.server.script("decision", json(answer));
-        window = h.show("DecisionScreenPage { decisionId: \"88\" }", {420, 1600});
+        window = h.show("DecisionScreenPage { decisionId: \"88\" }", size);
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("the window was not shown");
         QQuickItem *page = find(window.get(), "DecisionScreenPage");
@@ -93,6 +93,22 @@ private slots:
         QVERIFY(texts(p.item("myVote")).contains("Your vote has been recorded: Arusha"));
         QVERIFY(!p.item("answerForm"));
         QTRY_VERIFY(texts(find(p.window.get(), "toast")).contains("Thank you"));
+    }
+
+    // In a window too short for the whole form, the service's message under it is scrolled into view.
+    void messageUnderTheFormIsScrolledIntoView()
+    {
+        Harness h;
+        DecisionPage p(h, fixture("decision"), {420, 640});
+        click(p.item("option_2"));
+        h.server.script("decision", Reply::json("{\"success\":true,\"done\":false,\"message\":\"Code sent\"}"));
+        QQuickItem *send = p.item("sendCode");
+        send->forceActiveFocus();
+        QTest::keyClick(p.window.get(), Qt::Key_Space);
+        QTRY_VERIFY(p.item("codeStep"));
+        QQuickItem *notice = p.item("notice");
+        QVERIFY(notice);
+        QTRY_VERIFY(p.window->contentItem()->boundingRect().contains(notice->mapRectToScene(notice->boundingRect())));
     }
 
     void memberAnswer()
