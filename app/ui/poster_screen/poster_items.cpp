@@ -4,6 +4,21 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// Stores a look of a painted item; on a change, tells QML and paints again.
+template <typename Item, typename T>
+void setLook(Item *item, T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit item->looksChanged();
+    item->update();
+}
+
+} // namespace
+
 PosterBackdrop::PosterBackdrop(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
@@ -50,20 +65,12 @@ void PosterImage::setImage(const QImage &image)
 
 void PosterImage::setRadius(qreal radius)
 {
-    if (radius == m_radius)
-        return;
-    m_radius = radius;
-    emit looksChanged();
-    update();
+    setLook(this, m_radius, radius);
 }
 
 void PosterImage::setCrop(bool crop)
 {
-    if (crop == m_crop)
-        return;
-    m_crop = crop;
-    emit looksChanged();
-    update();
+    setLook(this, m_crop, crop);
 }
 
 void PosterImage::paint(QPainter *painter)
@@ -93,38 +100,22 @@ CornerMask::CornerMask(QQuickItem *parent)
 
 void CornerMask::setColor(const QColor &color)
 {
-    if (color == m_color)
-        return;
-    m_color = color;
-    emit looksChanged();
-    update();
+    setLook(this, m_color, color);
 }
 
 void CornerMask::setRadius(qreal radius)
 {
-    if (radius == m_radius)
-        return;
-    m_radius = radius;
-    emit looksChanged();
-    update();
+    setLook(this, m_radius, radius);
 }
 
 void CornerMask::setMargin(qreal margin)
 {
-    if (margin == m_margin)
-        return;
-    m_margin = margin;
-    emit looksChanged();
-    update();
+    setLook(this, m_margin, margin);
 }
 
 void CornerMask::setShadow(const QColor &shadow)
 {
-    if (shadow == m_shadow)
-        return;
-    m_shadow = shadow;
-    emit looksChanged();
-    update();
+    setLook(this, m_shadow, shadow);
 }
 
 void CornerMask::paint(QPainter *painter)
