@@ -1,11 +1,11 @@
-#include "app_state.h"
+#include "core/app_state.h"
 #include "demo_sandbox.h"
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "host_window.h"
 #include "keychain_store.h"
 #include "no_haptics.h"
-#include "app_ui.h"
+#include "ui/shell/app_ui.h"
 #include "url_opener.h"
 
 #include <QApplication>

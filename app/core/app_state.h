@@ -1,8 +1,8 @@
 #pragma once
 
-#include "i18n.h"
-#include "kelvora_api.h"
-#include "platform.h"
+#include "core/i18n.h"
+#include "core/kelvora_api.h"
+#include "core/platform.h"
 
 #include <QJSValue>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "core/platform.h"
 
 // Picking a picture on a desktop: a file dialog that shows image files. The program does not take
 // photos itself, so it reports no camera and the screens say so.

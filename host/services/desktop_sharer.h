@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "core/platform.h"
 
 // Sharing on a desktop, which has no share sheet: the text and the picture go to the clipboard, ready to
 // paste into a chat, and a save dialog offers to keep the picture as a file.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "core/platform.h"
 
 // The protected storage of the desktop: the system keychain (Secret Service on Linux,
 // Credential Manager on Windows), under the service name "Kelvora".

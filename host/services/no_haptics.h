@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "core/platform.h"
 
 // Desktops have no vibration.
 class NoHaptics : public Haptics

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform.h"
+#include "core/platform.h"
 
 // Opens web addresses and the WhatsApp send-text link in the system's handler; every other scheme
 // (file:, javascript:, custom handlers) is refused, since addresses can come from the service.

@@ -1,4 +1,4 @@
-#include "app_state.h"
+#include "core/app_state.h"
 #include "fakes.h"
 #include "scripted_server.h"
 #include "wait.h"

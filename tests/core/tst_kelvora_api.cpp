@@ -1,4 +1,4 @@
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 #include "scripted_server.h"
 #include "wait.h"
 

@@ -3,9 +3,9 @@
 // KELVORA_SHOTS_DIR set, each view is also saved there as <view>-<layout>-<lang>.png to be looked at.
 #include "../ui/awards_screens/awards_fixtures.h"
 #include "page_harness.h"
-#include "award_screen.h"
-#include "loader.h"
-#include "poster_screen.h"
+#include "ui/awards_screens/award_screen.h"
+#include "ui/shell/loader.h"
+#include "ui/poster_screen/poster_screen.h"
 #include "sandbox_process.h"
 #include "wait.h"
 

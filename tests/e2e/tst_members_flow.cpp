@@ -1,15 +1,15 @@
 // The members' screens against the stand-in service: a member sends and then changes the ballot, checks
 // in to the live meeting and votes for herself and for a member whose proxy she holds, answers a members'
 // decision, answers a public decision by SMS code, and reads the results.
-#include "app_state.h"
-#include "decision_screen.h"
+#include "core/app_state.h"
+#include "ui/decision_screen/decision_screen.h"
 #include "fakes.h"
-#include "loader.h"
-#include "member_meeting_screen.h"
-#include "results_screen.h"
+#include "ui/shell/loader.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "ui/voter_screens/results_screen.h"
 #include "sandbox_process.h"
-#include "toasts.h"
-#include "voter_home.h"
+#include "ui/common/toasts.h"
+#include "ui/voter_screens/voter_home.h"
 #include "wait.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 // Decisions on the stand-in service through the program's own client: answered by a signed-in
 // member with one post, by anyone else with an SMS code, and shown by their state.
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 #include "sandbox_process.h"
 
 #include <QJsonArray>

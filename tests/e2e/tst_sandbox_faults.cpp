@@ -1,7 +1,7 @@
 // The stand-in service under faults and bad input: faults injected through its control endpoint as
 // the program's client meets them, malformed requests, the size limit, and the web page form of a
 // post with its one-time outcome.
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 #include "sandbox_process.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // A members' room on the stand-in service through the program's own client: the ballot, the form
 // token, the live meeting with its quorum and proxies, and the results.
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 #include "sandbox_process.h"
 
 #include <QEventLoop>

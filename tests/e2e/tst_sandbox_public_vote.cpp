@@ -1,6 +1,6 @@
 // Public awards on the stand-in service through the program's own client: the lists, the code
 // lookup and a vote by phone with its SMS code, read back from the sandbox's outbox.
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 #include "sandbox_process.h"
 
 #include <QJsonArray>

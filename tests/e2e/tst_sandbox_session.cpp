@@ -1,6 +1,6 @@
 // The stand-in service through the program's own client: the greeting, unknown tokens, login with
 // the account choice, logout and the one-time site links.
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 #include "sandbox_process.h"
 
 #include <QEventLoop>

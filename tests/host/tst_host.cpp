@@ -1,5 +1,5 @@
-#include "app_state.h"
-#include "app_ui.h"
+#include "core/app_state.h"
+#include "ui/shell/app_ui.h"
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "fakes.h"

@@ -1,6 +1,6 @@
 #include "interface_harness.h"
 
-#include "app_ui.h"
+#include "ui/shell/app_ui.h"
 #include "wait.h"
 
 #include <QJsonDocument>

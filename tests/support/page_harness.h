@@ -4,8 +4,8 @@
 // the toast view, and the root view's rule that the interface is made anew when the language changes. The
 // program's fonts are loaded, as the program does at start.
 
-#include "app_state.h"
-#include "app_ui.h"
+#include "core/app_state.h"
+#include "ui/shell/app_ui.h"
 #include "fakes.h"
 #include "scripted_server.h"
 

@@ -9,7 +9,7 @@
 
 #include <QCoroTask>
 
-#include "kelvora_api.h"
+#include "core/kelvora_api.h"
 
 #include <optional>
 

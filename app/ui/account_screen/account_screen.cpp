@@ -1,7 +1,7 @@
-#include "account_screen.h"
+#include "ui/account_screen/account_screen.h"
 
-#include "app_state.h"
-#include "web_page.h"
+#include "core/app_state.h"
+#include "ui/common/web_page.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "choose_account_screen.h"
+#include "ui/auth_screens/choose_account_screen.h"
 
-#include "app_state.h"
-#include "toasts.h"
+#include "core/app_state.h"
+#include "ui/common/toasts.h"
 
 void ChooseAccountScreen::setChoices(const QVariantList &choices)
 {

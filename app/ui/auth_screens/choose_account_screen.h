@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen.h"
-#include "toasts.h"
+#include "ui/common/screen.h"
+#include "ui/common/toasts.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "login_screen.h"
+#include "ui/auth_screens/login_screen.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "i18n.h"
+#include "core/i18n.h"
 
 #include <QVariant>
 #include <QVariantList>

@@ -1,12 +1,12 @@
-#include "award_screen.h"
+#include "ui/awards_screens/award_screen.h"
 
-#include "app_state.h"
-#include "award_fields.h"
-#include "awards_rules.h"
-#include "formats.h"
-#include "loader.h"
-#include "poster_rules.h"
-#include "web_page.h"
+#include "core/app_state.h"
+#include "ui/awards_screens/award_fields.h"
+#include "ui/awards_screens/awards_rules.h"
+#include "ui/common/formats.h"
+#include "ui/shell/loader.h"
+#include "ui/poster_screen/poster_rules.h"
+#include "ui/common/web_page.h"
 
 AwardScreen::AwardScreen(QObject *parent)
     : Screen(parent)

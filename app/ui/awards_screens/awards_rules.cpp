@@ -1,6 +1,6 @@
-#include "awards_rules.h"
+#include "ui/awards_screens/awards_rules.h"
 
-#include "award_fields.h"
+#include "ui/awards_screens/award_fields.h"
 
 namespace awards {
 

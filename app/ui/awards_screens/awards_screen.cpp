@@ -1,10 +1,10 @@
-#include "awards_screen.h"
+#include "ui/awards_screens/awards_screen.h"
 
-#include "app_state.h"
-#include "award_fields.h"
-#include "awards_rules.h"
-#include "formats.h"
-#include "loader.h"
+#include "core/app_state.h"
+#include "ui/awards_screens/award_fields.h"
+#include "ui/awards_screens/awards_rules.h"
+#include "ui/common/formats.h"
+#include "ui/shell/loader.h"
 
 #include <QJsonArray>
 

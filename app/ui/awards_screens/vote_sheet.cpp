@@ -1,7 +1,7 @@
-#include "vote_sheet.h"
+#include "ui/awards_screens/vote_sheet.h"
 
-#include "app_state.h"
-#include "award_fields.h"
+#include "core/app_state.h"
+#include "ui/awards_screens/award_fields.h"
 
 VoteSheet::VoteSheet(QObject *parent)
     : Screen(parent)

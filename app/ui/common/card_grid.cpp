@@ -1,6 +1,6 @@
-#include "card_grid.h"
+#include "ui/common/card_grid.h"
 
-#include "layout.h"
+#include "ui/common/layout.h"
 
 CardGrid::CardGrid(QQuickItem *parent)
     : QQuickItem(parent)

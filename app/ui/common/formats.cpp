@@ -1,6 +1,6 @@
-#include "formats.h"
+#include "ui/common/formats.h"
 
-#include "i18n.h"
+#include "core/i18n.h"
 
 #include <QRegularExpression>
 

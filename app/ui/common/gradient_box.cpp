@@ -1,4 +1,4 @@
-#include "gradient_box.h"
+#include "ui/common/gradient_box.h"
 
 #include <QLinearGradient>
 #include <QNetworkAccessManager>

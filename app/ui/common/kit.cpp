@@ -1,11 +1,11 @@
-#include "kit.h"
+#include "ui/common/kit.h"
 
-#include "app_state.h"
-#include "formats.h"
-#include "layout.h"
-#include "toasts.h"
-#include "web_page.h"
-#include "wide_scope.h"
+#include "core/app_state.h"
+#include "ui/common/formats.h"
+#include "ui/common/layout.h"
+#include "ui/common/toasts.h"
+#include "ui/common/web_page.h"
+#include "ui/common/wide_scope.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

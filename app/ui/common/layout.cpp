@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "ui/common/layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "screen.h"
+#include "ui/common/screen.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 #include <QQmlEngine>
 

@@ -1,4 +1,4 @@
-#include "toasts.h"
+#include "ui/common/toasts.h"
 
 #include <QQmlEngine>
 

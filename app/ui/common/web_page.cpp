@@ -1,7 +1,7 @@
-#include "web_page.h"
+#include "ui/common/web_page.h"
 
-#include "app_state.h"
-#include "toasts.h"
+#include "core/app_state.h"
+#include "ui/common/toasts.h"
 
 namespace web_page {
 

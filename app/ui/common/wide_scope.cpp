@@ -1,4 +1,4 @@
-#include "wide_scope.h"
+#include "ui/common/wide_scope.h"
 
 bool WideScope::encloses(const QQuickItem *item)
 {

@@ -1,11 +1,11 @@
-#include "decision_screen.h"
+#include "ui/decision_screen/decision_screen.h"
 
-#include "app_state.h"
-#include "formats.h"
-#include "loader.h"
-#include "member_fields.h"
-#include "toasts.h"
-#include "web_page.h"
+#include "core/app_state.h"
+#include "ui/common/formats.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/member_fields.h"
+#include "ui/common/toasts.h"
+#include "ui/common/web_page.h"
 
 #include <QPointer>
 #include <QUrl>

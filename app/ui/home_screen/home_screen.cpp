@@ -1,7 +1,7 @@
-#include "home_screen.h"
+#include "ui/home_screen/home_screen.h"
 
-#include "app_state.h"
-#include "loader.h"
+#include "core/app_state.h"
+#include "ui/shell/loader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
-#include "member_meeting_screen.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
 
-#include "app_state.h"
-#include "formats.h"
-#include "member_fields.h"
-#include "toasts.h"
+#include "core/app_state.h"
+#include "ui/common/formats.h"
+#include "ui/voter_screens/member_fields.h"
+#include "ui/common/toasts.h"
 
 #include <QPointer>
 

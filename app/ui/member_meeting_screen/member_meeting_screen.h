@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kelvora_api.h"
-#include "screen.h"
+#include "core/kelvora_api.h"
+#include "ui/common/screen.h"
 
 #include <QJsonObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "poster_items.h"
+#include "ui/poster_screen/poster_items.h"
 
 #include <QLinearGradient>
 #include <QPainter>

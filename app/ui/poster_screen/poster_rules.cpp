@@ -1,7 +1,7 @@
-#include "poster_rules.h"
+#include "ui/poster_screen/poster_rules.h"
 
-#include "award_fields.h"
-#include "i18n.h"
+#include "ui/awards_screens/award_fields.h"
+#include "core/i18n.h"
 
 #include <QRegularExpression>
 #include <QUrl>

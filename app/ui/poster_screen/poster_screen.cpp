@@ -1,9 +1,9 @@
-#include "poster_screen.h"
+#include "ui/poster_screen/poster_screen.h"
 
-#include "app_state.h"
-#include "poster_rules.h"
-#include "toasts.h"
-#include "web_page.h"
+#include "core/app_state.h"
+#include "ui/poster_screen/poster_rules.h"
+#include "ui/common/toasts.h"
+#include "ui/common/web_page.h"
 
 #include <QBuffer>
 #include <QImageReader>

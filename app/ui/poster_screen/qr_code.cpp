@@ -1,4 +1,4 @@
-#include "qr_code.h"
+#include "ui/poster_screen/qr_code.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "app_ui.h"
+#include "ui/shell/app_ui.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "loader.h"
+#include "ui/shell/loader.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 Loader::Loader(AppState *state, Load load, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
-#include "shell.h"
+#include "ui/shell/shell.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 namespace {
 

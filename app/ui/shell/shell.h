@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "ui/common/screen.h"
 
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
-#include "start.h"
+#include "ui/shell/start.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 
 void Start::start()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen.h"
+#include "ui/common/screen.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,9 +1,9 @@
-#include "vote_screen.h"
+#include "ui/vote_screen/vote_screen.h"
 
-#include "app_state.h"
-#include "award_fields.h"
-#include "loader.h"
-#include "toasts.h"
+#include "core/app_state.h"
+#include "ui/awards_screens/award_fields.h"
+#include "ui/shell/loader.h"
+#include "ui/common/toasts.h"
 
 #include <QJsonArray>
 

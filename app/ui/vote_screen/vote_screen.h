@@ -1,8 +1,8 @@
 #pragma once
 
-#include "loader.h"
-#include "screen.h"
-#include "toasts.h"
+#include "ui/shell/loader.h"
+#include "ui/common/screen.h"
+#include "ui/common/toasts.h"
 
 #include <QPointer>
 #include <QTimer>

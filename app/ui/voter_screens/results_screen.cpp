@@ -1,8 +1,8 @@
-#include "results_screen.h"
+#include "ui/voter_screens/results_screen.h"
 
-#include "app_state.h"
-#include "loader.h"
-#include "member_fields.h"
+#include "core/app_state.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/member_fields.h"
 
 using namespace member_fields;
 

@@ -1,10 +1,10 @@
-#include "voter_home.h"
+#include "ui/voter_screens/voter_home.h"
 
-#include "app_state.h"
-#include "formats.h"
-#include "loader.h"
-#include "member_fields.h"
-#include "toasts.h"
+#include "core/app_state.h"
+#include "ui/common/formats.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/member_fields.h"
+#include "ui/common/toasts.h"
 
 #include <QPointer>
 

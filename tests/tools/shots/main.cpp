@@ -4,8 +4,8 @@
 //   kelvora-shots --out DIR [--pages home,awards] [--layouts narrow,wide] [--langs sw,en] [--list]
 //
 // Files are named <page>-<layout>-<lang>.png; narrow is 420 by 860, wide 1280 by 800.
-#include "app_state.h"
-#include "app_ui.h"
+#include "core/app_state.h"
+#include "ui/shell/app_ui.h"
 #include "fakes.h"
 #include "page_harness.h"
 #include "pages.h"

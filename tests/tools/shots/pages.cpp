@@ -1,11 +1,11 @@
 #include "pages.h"
 
-#include "app_state.h"
+#include "core/app_state.h"
 #include "page_harness.h"
-#include "award_screen.h"
-#include "awards_screen.h"
-#include "loader.h"
-#include "poster_screen.h"
+#include "ui/awards_screens/award_screen.h"
+#include "ui/awards_screens/awards_screen.h"
+#include "ui/shell/loader.h"
+#include "ui/poster_screen/poster_screen.h"
 #include "wait.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 // The account tab: the profile card for guests and each kind of account, the language switch, the link
 // rows and logging out, through the screen's class and through its page.
 #include "page_harness.h"
-#include "account_screen.h"
+#include "ui/account_screen/account_screen.h"
 #include "interface_harness.h"
-#include "shell.h"
+#include "ui/shell/shell.h"
 #include "wait.h"
 
 #include <QJsonDocument>

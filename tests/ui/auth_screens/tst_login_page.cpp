@@ -2,7 +2,7 @@
 // choice with its back action and its failure toast, the links, and the keyboard order.
 #include "interface_harness.h"
 #include "page_harness.h"
-#include "shell.h"
+#include "ui/shell/shell.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,11 +1,11 @@
 // The login and account-choice rules against a scripted service: what is sent, what the screens show
 // while and after the service answers, and what happens to a screen that is gone before the answer.
-#include "app_state.h"
-#include "choose_account_screen.h"
+#include "core/app_state.h"
+#include "ui/auth_screens/choose_account_screen.h"
 #include "fakes.h"
-#include "login_screen.h"
+#include "ui/auth_screens/login_screen.h"
 #include "scripted_server.h"
-#include "toasts.h"
+#include "ui/common/toasts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // The rules of the awards list and the award page: rank colours, the date line by phase, the vote
 // button's condition, what a card and a header show, and the searched and filtered list requests.
-#include "app_state.h"
-#include "award_screen.h"
-#include "awards_rules.h"
-#include "awards_screen.h"
+#include "core/app_state.h"
+#include "ui/awards_screens/award_screen.h"
+#include "ui/awards_screens/awards_rules.h"
+#include "ui/awards_screens/awards_screen.h"
 #include "fakes.h"
-#include "formats.h"
+#include "ui/common/formats.h"
 #include "scripted_server.h"
 
 #include <QTest>

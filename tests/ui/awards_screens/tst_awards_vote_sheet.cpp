@@ -2,10 +2,10 @@
 // message box, "restart" back to the phone step, and what it closes with; then the sheet on the award
 // page with the notice that follows a confirmed vote.
 #include "page_harness.h"
-#include "award_screen.h"
+#include "ui/awards_screens/award_screen.h"
 #include "awards_fixtures.h"
-#include "loader.h"
-#include "vote_sheet.h"
+#include "ui/shell/loader.h"
+#include "ui/awards_screens/vote_sheet.h"
 #include "wait.h"
 
 #include <QPointer>

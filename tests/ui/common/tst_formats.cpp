@@ -1,5 +1,5 @@
-#include "formats.h"
-#include "layout.h"
+#include "ui/common/formats.h"
+#include "ui/common/layout.h"
 
 #include <QTest>
 

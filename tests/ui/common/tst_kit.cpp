@@ -1,11 +1,11 @@
-#include "app_state.h"
-#include "app_ui.h"
+#include "core/app_state.h"
+#include "ui/shell/app_ui.h"
 #include "fakes.h"
-#include "kit.h"
+#include "ui/common/kit.h"
 #include "scripted_server.h"
-#include "toasts.h"
+#include "ui/common/toasts.h"
 #include "wait.h"
-#include "web_page.h"
+#include "ui/common/web_page.h"
 
 #include <QJsonDocument>
 #include <QQmlComponent>

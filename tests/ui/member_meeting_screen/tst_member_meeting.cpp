@@ -1,6 +1,6 @@
 #include "../voter_screens/member_harness.h"
 
-#include "member_meeting_screen.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // page going away.
 #include "../voter_screens/member_harness.h"
 
-#include "member_meeting_screen.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
 
 using namespace members_test;
 

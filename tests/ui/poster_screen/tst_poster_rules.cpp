@@ -1,6 +1,6 @@
 // The poster's rules: initials, name size, the printed link, the file name, the badge, the shared
 // message and the arguments taken from the award page's maps.
-#include "poster_rules.h"
+#include "ui/poster_screen/poster_rules.h"
 
 #include <QTest>
 

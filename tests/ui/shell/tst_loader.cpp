@@ -1,7 +1,7 @@
-#include "app_state.h"
-#include "app_ui.h"
+#include "core/app_state.h"
+#include "ui/shell/app_ui.h"
 #include "fakes.h"
-#include "loader.h"
+#include "ui/shell/loader.h"
 #include "scripted_server.h"
 
 #include <QQmlComponent>

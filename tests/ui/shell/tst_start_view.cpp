@@ -1,5 +1,5 @@
-#include "app_ui.h"
-#include "start.h"
+#include "ui/shell/app_ui.h"
+#include "ui/shell/start.h"
 #include "interface_harness.h"
 #include "wait.h"
 

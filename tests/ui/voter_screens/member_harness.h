@@ -3,10 +3,10 @@
 // What the tests of the members' screens share: a session against a scripted service, the screens made
 // the way their pages make them (in a QML engine), canned answers, and finding items on a shown page.
 
-#include "app_state.h"
+#include "core/app_state.h"
 #include "fakes.h"
 #include "scripted_server.h"
-#include "toasts.h"
+#include "ui/common/toasts.h"
 #include "wait.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The ballot and results pages as the member sees them, offscreen.
 #include "member_harness.h"
 
-#include "loader.h"
-#include "voter_home.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/voter_home.h"
 
 #include <QAccessible>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "member_harness.h"
 
-#include "loader.h"
-#include "results_screen.h"
-#include "voter_home.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/results_screen.h"
+#include "ui/voter_screens/voter_home.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
