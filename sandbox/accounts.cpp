@@ -32,12 +32,9 @@ QJsonValue accountJson(const Ctx &ctx, const QVariantMap &account)
     if (account.isEmpty())
         return QJsonValue();
     const QJsonValue room = roomOf(ctx, account);
-    QJsonObject out{{"id", account.value("id").toLongLong()},
-                    {"type", account.value("type").toString()},
-                    {"name", account.value("name").toString()},
-                    {"phone", textOrNull(account.value("phone"))},
-                    {"email", textOrNull(account.value("email"))},
-                    {"room", room}};
+    QJsonObject out{{"id", account.value("id").toLongLong()},      {"type", account.value("type").toString()},
+                    {"name", account.value("name").toString()},    {"phone", textOrNull(account.value("phone"))},
+                    {"email", textOrNull(account.value("email"))}, {"room", room}};
     if (room.isObject())
         out.insert("room_type", room.toObject().value("type").toString());
     return out;
@@ -59,18 +56,19 @@ QJsonObject signIn(Ctx &ctx, qint64 accountId)
     const QVariantMap account = ctx.account();
     if (accountId > 0)
         Log::line(QStringLiteral("signed in: account %1 (%2)").arg(accountId).arg(account.value("type").toString()));
-    return QJsonObject{{"account", accountJson(ctx, account)}, {"csrf", csrf},
+    return QJsonObject{{"account", accountJson(ctx, account)},
+                       {"csrf", csrf},
                        {"message", ctx.t("welcome", {{"name", account.value("name").toString()}})}};
 }
 
 QJsonObject choiceOf(const Ctx &ctx, const QVariantMap &account, const QString &key)
 {
-    const QVariantMap room = account.value("room_id").isNull() ? QVariantMap()
-                                                               : Rooms::byId(ctx.db, account.value("room_id").toLongLong());
+    const QVariantMap room =
+        account.value("room_id").isNull() ? QVariantMap() : Rooms::byId(ctx.db, account.value("room_id").toLongLong());
     const QString type = account.value("type").toString();
-    const char *role = type == QLatin1String("voter") ? "role_voter"
-        : type == QLatin1String("admin")              ? "role_admin"
-                                                      : "role_sadmin";
+    const char *role = type == QLatin1String("voter")   ? "role_voter"
+                       : type == QLatin1String("admin") ? "role_admin"
+                                                        : "role_sadmin";
     const QString label = room.isEmpty() ? ctx.t(role) : room.value("name").toString();
     return QJsonObject{{"key", key},
                        {"type", type},
@@ -150,8 +148,8 @@ QJsonObject logout(Ctx &ctx)
 QJsonObject web(Ctx &ctx)
 {
     const QString path = ctx.text("path").trimmed();
-    if (path.contains(QLatin1String("://")) || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
-        || path.split(QLatin1Char('/')).contains(QLatin1String("..")))
+    if (path.contains(QLatin1String("://")) || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
+        path.split(QLatin1Char('/')).contains(QLatin1String("..")))
         refuse(400, ctx.t("web_path"));
     const QString key = Secrets::randomHex(16);
     ctx.db.run(QStringLiteral("INSERT INTO web_links(key, account_id, path, expires) VALUES(?,?,?,?)"),
@@ -161,7 +159,8 @@ QJsonObject web(Ctx &ctx)
 
 QJsonObject flash(Ctx &ctx)
 {
-    const QVariantMap row = ctx.db.one(QStringLiteral("SELECT flash_text, flash_ok FROM devices WHERE token=?"), {ctx.token});
+    const QVariantMap row =
+        ctx.db.one(QStringLiteral("SELECT flash_text, flash_ok FROM devices WHERE token=?"), {ctx.token});
     ctx.db.run(QStringLiteral("UPDATE devices SET flash_text=NULL, flash_ok=NULL WHERE token=?"), {ctx.token});
     if (row.value("flash_ok").isNull())
         return QJsonObject{{"text", QString()}, {"ok", true}};

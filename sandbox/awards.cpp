@@ -25,9 +25,10 @@ Stats statsOf(const Db &db, qint64 roomId)
     Stats s;
     s.votes = db.count(QStringLiteral("SELECT COUNT(*) FROM public_votes WHERE room_id=?"), {roomId});
     s.voted = db.count(QStringLiteral("SELECT COUNT(DISTINCT phone) FROM public_votes WHERE room_id=?"), {roomId});
-    s.voters = db.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT phone FROM public_votes WHERE room_id=? UNION "
-                                       "SELECT phone FROM accounts WHERE room_id=? AND type='voter' AND phone IS NOT NULL)"),
-                        {roomId, roomId});
+    s.voters =
+        db.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT phone FROM public_votes WHERE room_id=? UNION "
+                                "SELECT phone FROM accounts WHERE room_id=? AND type='voter' AND phone IS NOT NULL)"),
+                 {roomId, roomId});
     return s;
 }
 
@@ -52,7 +53,10 @@ QJsonObject summary(const Ctx &ctx, const QVariantMap &room, const Stats &stats)
 
 int phaseOrder(const QString &phase)
 {
-    return phase == QLatin1String("voting") ? 0 : phase == QLatin1String("nomination") ? 1 : phase == QLatin1String("upcoming") ? 2 : 3;
+    return phase == QLatin1String("voting")       ? 0
+           : phase == QLatin1String("nomination") ? 1
+           : phase == QLatin1String("upcoming")   ? 2
+                                                  : 3;
 }
 
 QJsonObject awards(Ctx &ctx)
@@ -72,16 +76,18 @@ QJsonObject awards(Ctx &ctx)
         Stats stats;
     };
     QList<Item> items;
-    for (const QVariantMap &room : ctx.db.all(QStringLiteral("SELECT * FROM rooms WHERE type='public' ORDER BY name"))) {
-        if (!q.isEmpty() && !room.value("name").toString().toLower().contains(q)
-            && !room.value("code").toString().toLower().contains(q)
-            && !room.value("organization").toString().toLower().contains(q))
+    for (const QVariantMap &room :
+         ctx.db.all(QStringLiteral("SELECT * FROM rooms WHERE type='public' ORDER BY name"))) {
+        if (!q.isEmpty() && !room.value("name").toString().toLower().contains(q) &&
+            !room.value("code").toString().toLower().contains(q) &&
+            !room.value("organization").toString().toLower().contains(q))
             continue;
         const QString p = Rooms::phase(room);
         const bool archived = room.value("archived").toInt() != 0;
-        if ((phase == QLatin1String("voting") && (p != QLatin1String("voting") || archived))
-            || (phase == QLatin1String("upcoming") && (p == QLatin1String("voting") || p == QLatin1String("ended") || archived))
-            || (phase == QLatin1String("results") && p != QLatin1String("ended")))
+        if ((phase == QLatin1String("voting") && (p != QLatin1String("voting") || archived)) ||
+            (phase == QLatin1String("upcoming") &&
+             (p == QLatin1String("voting") || p == QLatin1String("ended") || archived)) ||
+            (phase == QLatin1String("results") && p != QLatin1String("ended")))
             continue;
         Item item{room, p, statsOf(ctx.db, room.value("id").toLongLong())};
         if (phase == QLatin1String("top") && (archived || item.stats.votes == 0))
@@ -151,8 +157,8 @@ QJsonObject award(Ctx &ctx)
                 nominee.insert("link", Rooms::nomineeLink(ctx, room, n.value("code").toString()));
             nominees.append(nominee);
         }
-        categories.append(QJsonObject{{"id", cat.value("id").toLongLong()}, {"name", cat.value("name").toString()},
-                                      {"nominees", nominees}});
+        categories.append(QJsonObject{
+            {"id", cat.value("id").toLongLong()}, {"name", cat.value("name").toString()}, {"nominees", nominees}});
     }
     out.insert("categories", categories);
     return QJsonObject{{"award", out}};
@@ -180,7 +186,8 @@ QJsonObject home(Ctx &ctx)
         QString endsAt;
     };
     QList<Item> items;
-    for (const QVariantMap &room : ctx.db.all(QStringLiteral("SELECT * FROM rooms WHERE type='public' AND archived=0"))) {
+    for (const QVariantMap &room :
+         ctx.db.all(QStringLiteral("SELECT * FROM rooms WHERE type='public' AND archived=0"))) {
         if (Rooms::phase(room) != QLatin1String("voting"))
             continue;
         const Stats stats = statsOf(ctx.db, room.value("id").toLongLong());
@@ -206,7 +213,8 @@ QJsonObject home(Ctx &ctx)
             {"title", d.value("question").toString()},
             {"organization", d.value("room_org").toString().isEmpty() ? d.value("room_name").toString()
                                                                       : d.value("room_org").toString()},
-            {"count", ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_votes WHERE decision_id=?"), {d.value("id")})},
+            {"count",
+             ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_votes WHERE decision_id=?"), {d.value("id")})},
             {"ends_at", textOrNull(d.value("closes_at"))}};
         const QString logo = Rooms::media(ctx, d.value("room_logo"));
         if (!logo.isEmpty())
@@ -232,9 +240,9 @@ HttpResponse mediaFile(Ctx &ctx)
     if (!safe.match(name).hasMatch() || !file.open(QIODevice::ReadOnly))
         refuse(404, ctx.t("not_found"));
     HttpResponse response;
-    response.contentType = name.endsWith(QLatin1String(".png")) ? "image/png"
-        : name.endsWith(QLatin1String(".svg"))                  ? "image/svg+xml"
-                                                                : "image/jpeg";
+    response.contentType = name.endsWith(QLatin1String(".png"))   ? "image/png"
+                           : name.endsWith(QLatin1String(".svg")) ? "image/svg+xml"
+                                                                  : "image/jpeg";
     response.body = file.readAll();
     return response;
 }
@@ -243,7 +251,8 @@ HttpResponse mediaFile(Ctx &ctx)
 HttpResponse awardPage(Ctx &ctx)
 {
     const QString code = ctx.request.path.section(QLatin1Char('/'), 1, 1).toUpper();
-    const QVariantMap room = ctx.db.one(QStringLiteral("SELECT * FROM rooms WHERE upper(code)=? AND type='public'"), {code});
+    const QVariantMap room =
+        ctx.db.one(QStringLiteral("SELECT * FROM rooms WHERE upper(code)=? AND type='public'"), {code});
     if (room.isEmpty())
         refuse(404, ctx.t("award_not_found"));
     const QString wanted = ctx.text("n").trimmed().toUpper();
@@ -253,9 +262,10 @@ HttpResponse awardPage(Ctx &ctx)
     for (const QVariantMap &cat : ctx.db.all(
              QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"), {room.value("id")})) {
         body += QStringLiteral("<h2>%1</h2><ul>").arg(esc(cat.value("name").toString()));
-        for (const QVariantMap &n : ctx.db.all(QStringLiteral("SELECT name, code FROM candidates WHERE position_id=? AND "
-                                                              "status='approved' ORDER BY sort, id"),
-                                               {cat.value("id")})) {
+        for (const QVariantMap &n :
+             ctx.db.all(QStringLiteral("SELECT name, code FROM candidates WHERE position_id=? AND "
+                                       "status='approved' ORDER BY sort, id"),
+                        {cat.value("id")})) {
             const bool mark = !wanted.isEmpty() && n.value("code").toString().toUpper() == wanted;
             body += QStringLiteral("<li>%1%2 (%3)%4</li>")
                         .arg(mark ? QStringLiteral("<strong>") : QString(), esc(n.value("name").toString()),

@@ -21,16 +21,18 @@ QJsonObject ballot(Ctx &ctx)
     for (const QVariantMap &p :
          ctx.db.all(QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"), {roomId})) {
         QJsonArray candidates;
-        for (const QVariantMap &c : ctx.db.all(QStringLiteral("SELECT id, name, photo FROM candidates WHERE position_id=? "
-                                                              "AND status='approved' ORDER BY sort, id"),
-                                               {p.value("id")})) {
+        for (const QVariantMap &c :
+             ctx.db.all(QStringLiteral("SELECT id, name, photo FROM candidates WHERE position_id=? "
+                                       "AND status='approved' ORDER BY sort, id"),
+                        {p.value("id")})) {
             const QString photo = Rooms::media(ctx, c.value("photo"));
             candidates.append(QJsonObject{{"id", c.value("id").toLongLong()},
                                           {"name", c.value("name").toString()},
                                           {"photo", photo.isEmpty() ? QJsonValue() : QJsonValue(photo)}});
         }
-        const QVariant mine = ctx.db.value(
-            QStringLiteral("SELECT candidate_id FROM ballots WHERE member_id=? AND position_id=?"), {memberId, p.value("id")});
+        const QVariant mine =
+            ctx.db.value(QStringLiteral("SELECT candidate_id FROM ballots WHERE member_id=? AND position_id=?"),
+                         {memberId, p.value("id")});
         positions.append(QJsonObject{{"id", p.value("id").toLongLong()},
                                      {"name", p.value("name").toString()},
                                      {"candidates", candidates},
@@ -39,8 +41,8 @@ QJsonObject ballot(Ctx &ctx)
 
     QJsonArray decisions;
     const QString key = Rooms::voterKey(member);
-    for (const QVariantMap &d : ctx.db.all(QStringLiteral("SELECT * FROM decisions WHERE room_id=? ORDER BY closes_at, id"),
-                                           {roomId})) {
+    for (const QVariantMap &d :
+         ctx.db.all(QStringLiteral("SELECT * FROM decisions WHERE room_id=? ORDER BY closes_at, id"), {roomId})) {
         if (Rooms::decisionState(d) != QLatin1String("open"))
             continue;
         if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_votes WHERE decision_id=? AND voter_key=?"),
@@ -85,14 +87,15 @@ QJsonObject submitVote(Ctx &ctx)
         refuse(403, ctx.t("voting_not_open"));
 
     QList<QPair<qint64, qint64>> picks;
-    for (const QVariantMap &p : ctx.db.all(QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"),
-                                           {room.value("id")})) {
+    for (const QVariantMap &p : ctx.db.all(
+             QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"), {room.value("id")})) {
         const qint64 positionId = p.value("id").toLongLong();
         const std::optional<qint64> candidateId = ctx.integer(QStringLiteral("position_%1").arg(positionId));
         if (!candidateId)
             refuse(400, ctx.t("choose_each", {{"position", p.value("name").toString()}}));
-        if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM candidates WHERE id=? AND position_id=? AND status='approved'"),
-                         {*candidateId, positionId}) == 0)
+        if (ctx.db.count(
+                QStringLiteral("SELECT COUNT(*) FROM candidates WHERE id=? AND position_id=? AND status='approved'"),
+                {*candidateId, positionId}) == 0)
             refuse(400, ctx.t("candidate_invalid", {{"position", p.value("name").toString()}}));
         picks.append({positionId, *candidateId});
     }
@@ -104,8 +107,9 @@ QJsonObject submitVote(Ctx &ctx)
     Transaction tx(ctx.db);
     const QString now = Clock::nowText();
     for (const auto &[positionId, candidateId] : picks)
-        ctx.db.run(QStringLiteral("INSERT OR REPLACE INTO ballots(member_id, position_id, candidate_id, at) VALUES(?,?,?,?)"),
-                   {memberId, positionId, candidateId, now});
+        ctx.db.run(
+            QStringLiteral("INSERT OR REPLACE INTO ballots(member_id, position_id, candidate_id, at) VALUES(?,?,?,?)"),
+            {memberId, positionId, candidateId, now});
     tx.commit();
     Log::line(QStringLiteral("ballot %1 by member %2").arg(changed ? "changed" : "cast").arg(memberId));
     return QJsonObject{{"message", ctx.t(changed ? "ballot_changed" : "ballot_saved")}};
@@ -122,14 +126,15 @@ QJsonObject results(Ctx &ctx)
     const bool isPublic = room.value("type").toString() == QLatin1String("public");
     QJsonArray positions;
     if (visible) {
-        const QString countSql = isPublic
-            ? QStringLiteral("SELECT COUNT(*) FROM public_votes WHERE candidate_id=c.id")
-            : QStringLiteral("SELECT COUNT(*) FROM ballots WHERE candidate_id=c.id");
-        for (const QVariantMap &p : ctx.db.all(
-                 QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"), {room.value("id")})) {
+        const QString countSql = isPublic ? QStringLiteral("SELECT COUNT(*) FROM public_votes WHERE candidate_id=c.id")
+                                          : QStringLiteral("SELECT COUNT(*) FROM ballots WHERE candidate_id=c.id");
+        for (const QVariantMap &p :
+             ctx.db.all(QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"),
+                        {room.value("id")})) {
             const QList<QVariantMap> rows = ctx.db.all(
-                QStringLiteral("SELECT c.id, c.name, c.photo, (%1) AS votes FROM candidates c WHERE c.position_id=? AND "
-                               "c.status='approved' ORDER BY votes DESC, c.name")
+                QStringLiteral(
+                    "SELECT c.id, c.name, c.photo, (%1) AS votes FROM candidates c WHERE c.position_id=? AND "
+                    "c.status='approved' ORDER BY votes DESC, c.name")
                     .arg(countSql),
                 {p.value("id")});
             qint64 total = 0;

@@ -32,7 +32,8 @@ Ctx::Ctx(Service &s, const HttpRequest &r)
     lang = r.header("x-kelvora-lang") == "en" ? QStringLiteral("en") : QStringLiteral("sw");
     const QString sent = QString::fromUtf8(r.header("x-kelvora-token"));
     if (!sent.isEmpty() && sent.size() <= 200) {
-        const QVariantMap device = db.one(QStringLiteral("SELECT token, account_id FROM devices WHERE token=?"), {sent});
+        const QVariantMap device =
+            db.one(QStringLiteral("SELECT token, account_id FROM devices WHERE token=?"), {sent});
         if (!device.isEmpty()) {
             token = sent;
             const qint64 id = device.value("account_id").toLongLong();
@@ -110,7 +111,8 @@ QVariantMap Ctx::requireMember() const
         refuse(403, t("login_first"));
     const QVariantMap acc = account();
     const QVariantMap r = room();
-    if (acc.value("type").toString() != QLatin1String("voter") || r.value("type").toString() != QLatin1String("private"))
+    if (acc.value("type").toString() != QLatin1String("voter") ||
+        r.value("type").toString() != QLatin1String("private"))
         refuse(403, t("members_screen"));
     return acc;
 }

@@ -35,10 +35,10 @@ public:
     Service &service;
     const Db &db;
     const HttpRequest &request;
-    QString lang;             // "en" or "sw"
-    QString token;            // the device token when it names a known device, else ""
-    qint64 accountId = 0;     // the signed-in account of the device; 0 for a guest
-    QJsonObject fields;       // query parameters, the JSON body or the form fields
+    QString lang;         // "en" or "sw"
+    QString token;        // the device token when it names a known device, else ""
+    qint64 accountId = 0; // the signed-in account of the device; 0 for a guest
+    QJsonObject fields;   // query parameters, the JSON body or the form fields
 
     bool knownDevice() const { return !token.isEmpty(); }
     QString t(const char *key, const TextParams &params = {}) const;

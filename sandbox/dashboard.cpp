@@ -34,15 +34,15 @@ QJsonObject dashboard(Ctx &ctx)
     };
 
     const QString prefix = isPublic ? QStringLiteral("padmin/") : QStringLiteral("admin/");
-    const QStringList keys = isPublic
-        ? QStringList{"categories", "nominees", "voters", "timeline", "results", "decisions", "live", "tickets",
-                      "reports", "subscriptions", "referrals", "settings"}
-        : QStringList{"positions", "members", "timeline", "meeting", "results", "decisions", "live", "reports",
-                      "downloads", "subscriptions", "admins", "settings"};
+    const QStringList keys =
+        isPublic ? QStringList{"categories", "nominees", "voters",  "timeline",      "results",   "decisions",
+                               "live",       "tickets",  "reports", "subscriptions", "referrals", "settings"}
+                 : QStringList{"positions", "members", "timeline",  "meeting",       "results", "decisions",
+                               "live",      "reports", "downloads", "subscriptions", "admins",  "settings"};
     QJsonArray tools;
     for (const QString &key : keys) {
-        const QString page = key == QLatin1String("live") ? QStringLiteral("live/") + room.value("code").toString()
-                                                          : prefix + key;
+        const QString page =
+            key == QLatin1String("live") ? QStringLiteral("live/") + room.value("code").toString() : prefix + key;
         tools.append(QJsonObject{{"key", key}, {"page", page}});
     }
 

@@ -24,10 +24,12 @@ const char *const schema[] = {
     R"(CREATE TABLE devices(
         token TEXT PRIMARY KEY, account_id INTEGER, csrf TEXT NOT NULL, label TEXT,
         created TEXT NOT NULL, flash_text TEXT, flash_ok INTEGER))",
-    "CREATE TABLE choices(key TEXT PRIMARY KEY, device TEXT NOT NULL, account_id INTEGER NOT NULL, expires TEXT NOT NULL)",
+    "CREATE TABLE choices(key TEXT PRIMARY KEY, device TEXT NOT NULL, account_id INTEGER NOT NULL, expires TEXT NOT "
+    "NULL)",
     R"(CREATE TABLE web_links(key TEXT PRIMARY KEY, account_id INTEGER, path TEXT NOT NULL, expires TEXT NOT NULL,
         used INTEGER NOT NULL DEFAULT 0))",
-    "CREATE TABLE positions(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, name TEXT NOT NULL, sort INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE positions(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, name TEXT NOT NULL, sort INTEGER NOT "
+    "NULL DEFAULT 0)",
     R"(CREATE TABLE candidates(
         id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL, name TEXT NOT NULL, photo TEXT, code TEXT,
         status TEXT NOT NULL DEFAULT 'approved', sort INTEGER NOT NULL DEFAULT 0))",
@@ -41,7 +43,8 @@ const char *const schema[] = {
         id INTEGER PRIMARY KEY, device TEXT NOT NULL, purpose TEXT NOT NULL, phone TEXT NOT NULL, code TEXT NOT NULL,
         subject TEXT NOT NULL, created TEXT NOT NULL, expires TEXT NOT NULL, tries INTEGER NOT NULL DEFAULT 0,
         state TEXT NOT NULL DEFAULT 'pending'))",
-    "CREATE TABLE sms_outbox(id INTEGER PRIMARY KEY, phone TEXT NOT NULL, text TEXT NOT NULL, code TEXT, at TEXT NOT NULL)",
+    "CREATE TABLE sms_outbox(id INTEGER PRIMARY KEY, phone TEXT NOT NULL, text TEXT NOT NULL, code TEXT, at TEXT NOT "
+    "NULL)",
     R"(CREATE TABLE meetings(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, title TEXT NOT NULL,
         status TEXT NOT NULL, started_at TEXT, ended_at TEXT, required INTEGER NOT NULL DEFAULT 0))",
     R"(CREATE TABLE attendance(meeting_id INTEGER NOT NULL, member_id INTEGER NOT NULL, at TEXT NOT NULL,
@@ -56,7 +59,8 @@ const char *const schema[] = {
     R"(CREATE TABLE decisions(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, question TEXT NOT NULL, details TEXT,
         audience TEXT NOT NULL, opens_at TEXT, closes_at TEXT, show_results TEXT NOT NULL DEFAULT 'live',
         closed_at TEXT))",
-    "CREATE TABLE decision_options(id INTEGER PRIMARY KEY, decision_id INTEGER NOT NULL, label TEXT NOT NULL, sort INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE decision_options(id INTEGER PRIMARY KEY, decision_id INTEGER NOT NULL, label TEXT NOT NULL, sort "
+    "INTEGER NOT NULL DEFAULT 0)",
     R"(CREATE TABLE decision_votes(decision_id INTEGER NOT NULL, voter_key TEXT NOT NULL, option_id INTEGER NOT NULL,
         device TEXT, at TEXT NOT NULL, PRIMARY KEY(decision_id, voter_key)))",
 };

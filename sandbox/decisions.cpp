@@ -19,10 +19,11 @@ QVariantMap decisionOf(const Ctx &ctx, const QString &text)
     const qint64 id = text.trimmed().toLongLong(&ok);
     if (text.trimmed().isEmpty())
         refuse(400, ctx.t("decision_missing"));
-    const QVariantMap d = ok ? ctx.db.one(QStringLiteral("SELECT d.*, r.name AS room_name, r.type AS room_type "
-                                                         "FROM decisions d JOIN rooms r ON r.id=d.room_id WHERE d.id=?"),
-                                          {id})
-                             : QVariantMap();
+    const QVariantMap d =
+        ok ? ctx.db.one(QStringLiteral("SELECT d.*, r.name AS room_name, r.type AS room_type "
+                                       "FROM decisions d JOIN rooms r ON r.id=d.room_id WHERE d.id=?"),
+                        {id})
+           : QVariantMap();
     if (d.isEmpty())
         refuse(404, ctx.t("decision_not_found"));
     return d;
@@ -32,18 +33,19 @@ QVariantMap decisionOf(const Ctx &ctx, const QString &text)
 QString formToken(const Ctx &ctx, qint64 decisionId)
 {
     const QString csrf = ctx.db.value(QStringLiteral("SELECT csrf FROM devices WHERE token=?"), {ctx.token}).toString();
-    return QString::fromLatin1(QCryptographicHash::hash((csrf + QStringLiteral(":decision:") + QString::number(decisionId)).toUtf8(),
-                                                        QCryptographicHash::Sha256)
-                                   .toHex()
-                                   .left(24));
+    return QString::fromLatin1(
+        QCryptographicHash::hash((csrf + QStringLiteral(":decision:") + QString::number(decisionId)).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(24));
 }
 
 // The signed-in account when it is a member of the decision's room who may vote; else empty.
 QVariantMap memberOf(const Ctx &ctx, const QVariantMap &d)
 {
     const QVariantMap account = ctx.account();
-    if (account.value("type").toString() != QLatin1String("voter") || account.value("room_id") != d.value("room_id")
-        || account.value("status").toString() != QLatin1String("registered"))
+    if (account.value("type").toString() != QLatin1String("voter") || account.value("room_id") != d.value("room_id") ||
+        account.value("status").toString() != QLatin1String("registered"))
         return {};
     return account;
 }
@@ -62,10 +64,12 @@ QJsonObject decision(Ctx &ctx)
     const QString state = Rooms::decisionState(d);
     const bool visible = resultsVisible(d, state);
     const QVariantMap member = memberOf(ctx, d);
-    const QVariant myVote = member.isEmpty()
-        ? ctx.db.value(QStringLiteral("SELECT option_id FROM decision_votes WHERE decision_id=? AND device=?"), {id, ctx.token})
-        : ctx.db.value(QStringLiteral("SELECT option_id FROM decision_votes WHERE decision_id=? AND voter_key=?"),
-                       {id, Rooms::voterKey(member)});
+    const QVariant myVote =
+        member.isEmpty()
+            ? ctx.db.value(QStringLiteral("SELECT option_id FROM decision_votes WHERE decision_id=? AND device=?"),
+                           {id, ctx.token})
+            : ctx.db.value(QStringLiteral("SELECT option_id FROM decision_votes WHERE decision_id=? AND voter_key=?"),
+                           {id, Rooms::voterKey(member)});
 
     const QList<QVariantMap> rows = ctx.db.all(
         QStringLiteral("SELECT o.id, o.label, (SELECT COUNT(*) FROM decision_votes v WHERE v.option_id=o.id) AS votes "
@@ -99,7 +103,7 @@ QJsonObject decision(Ctx &ctx)
                     {"details", textOrNull(d.value("details"))},
                     {"room", d.value("room_name").toString()},
                     {"audience", d.value("audience").toString() == QLatin1String("public") ? QStringLiteral("public")
-                                                                                            : QStringLiteral("members")},
+                                                                                           : QStringLiteral("members")},
                     {"opens_at", textOrNull(d.value("opens_at"))},
                     {"closes_at", textOrNull(d.value("closes_at"))},
                     {"options", options},
@@ -125,10 +129,10 @@ void checkOpen(const Ctx &ctx, const QVariantMap &d, const QJsonObject &extra = 
 // A members-only decision answered by SMS needs the number of a member of the room.
 void checkPhone(const Ctx &ctx, const QVariantMap &d, const QString &phone, const QJsonObject &extra = {})
 {
-    if (d.value("audience").toString() != QLatin1String("public")
-        && ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE room_id=? AND type='voter' AND phone=? "
-                                       "AND status='registered'"),
-                        {d.value("room_id"), phone}) == 0)
+    if (d.value("audience").toString() != QLatin1String("public") &&
+        ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE room_id=? AND type='voter' AND phone=? "
+                                    "AND status='registered'"),
+                     {d.value("room_id"), phone}) == 0)
         refuse(403, ctx.t("decision_members_only", {{"room", d.value("room_name").toString()}}), extra);
     if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_votes WHERE decision_id=? AND voter_key=?"),
                      {d.value("id"), Rooms::phoneKey(phone)}) > 0)
@@ -137,8 +141,9 @@ void checkPhone(const Ctx &ctx, const QVariantMap &d, const QString &phone, cons
 
 QJsonObject record(const Ctx &ctx, const QVariantMap &d, const QString &key, qint64 optionId)
 {
-    ctx.db.run(QStringLiteral("INSERT INTO decision_votes(decision_id, voter_key, option_id, device, at) VALUES(?,?,?,?,?)"),
-               {d.value("id"), key, optionId, ctx.token, Clock::nowText()});
+    ctx.db.run(
+        QStringLiteral("INSERT INTO decision_votes(decision_id, voter_key, option_id, device, at) VALUES(?,?,?,?,?)"),
+        {d.value("id"), key, optionId, ctx.token, Clock::nowText()});
     Log::line(QStringLiteral("decision %1 answered").arg(d.value("id").toLongLong()));
     return QJsonObject{{"done", true}, {"message", ctx.t("answer_recorded")}};
 }
@@ -157,7 +162,8 @@ QJsonObject answer(Ctx &ctx)
     const std::optional<qint64> optionId = ctx.integer(QStringLiteral("option"));
     if (!optionId)
         refuse(400, ctx.t("choose_one"));
-    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_options WHERE id=? AND decision_id=?"), {*optionId, id}) == 0)
+    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_options WHERE id=? AND decision_id=?"),
+                     {*optionId, id}) == 0)
         refuse(400, ctx.t("option_invalid"));
     checkOpen(ctx, d);
 
@@ -167,7 +173,8 @@ QJsonObject answer(Ctx &ctx)
         if (member.isEmpty())
             refuse(403, ctx.accountId == 0 ? ctx.t("login_first") : ctx.t("decision_not_member"));
         const QString key = Rooms::voterKey(member);
-        if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_votes WHERE decision_id=? AND voter_key=?"), {id, key}) > 0)
+        if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM decision_votes WHERE decision_id=? AND voter_key=?"),
+                         {id, key}) > 0)
             refuse(409, ctx.t("decision_answered"));
         return record(ctx, d, key, *optionId);
     }
@@ -197,7 +204,7 @@ HttpResponse decisionPage(Ctx &ctx)
     const QString state = Rooms::decisionState(d);
     QString body = QStringLiteral("<h1>%1</h1><p>%2 &middot; %3</p>")
                        .arg(esc(d.value("question").toString()), esc(d.value("room_name").toString()),
-                            esc(ctx.t(state == QLatin1String("open") ? "state_open"
+                            esc(ctx.t(state == QLatin1String("open")       ? "state_open"
                                       : state == QLatin1String("upcoming") ? "state_upcoming"
                                                                            : "state_closed")));
     if (!d.value("details").toString().isEmpty())
@@ -208,7 +215,9 @@ HttpResponse decisionPage(Ctx &ctx)
              QStringLiteral("SELECT o.label, (SELECT COUNT(*) FROM decision_votes v WHERE v.option_id=o.id) AS votes "
                             "FROM decision_options o WHERE o.decision_id=? ORDER BY o.sort, o.id"),
              {d.value("id")}))
-        body += visible ? QStringLiteral("<li>%1: %2</li>").arg(esc(o.value("label").toString())).arg(o.value("votes").toLongLong())
+        body += visible ? QStringLiteral("<li>%1: %2</li>")
+                              .arg(esc(o.value("label").toString()))
+                              .arg(o.value("votes").toLongLong())
                         : QStringLiteral("<li>%1</li>").arg(esc(o.value("label").toString()));
     body += QStringLiteral("</ul><p class=\"note\">%1</p>").arg(esc(ctx.t("answer_in_app")));
     return HttpResponse::html(200, htmlPage(d.value("question").toString(), body));

@@ -6,9 +6,8 @@ namespace {
 
 QByteArray errorPage(int status)
 {
-    return "<!doctype html><html><head><title>" + QByteArray::number(status)
-        + " Error</title></head><body><h1>" + QByteArray::number(status)
-        + " Error</h1><p>The server is temporarily unable to answer.</p></body></html>";
+    return "<!doctype html><html><head><title>" + QByteArray::number(status) + " Error</title></head><body><h1>" +
+           QByteArray::number(status) + " Error</h1><p>The server is temporarily unable to answer.</p></body></html>";
 }
 
 } // namespace
@@ -56,14 +55,17 @@ std::optional<Fault> Faults::add(const QJsonObject &d, QString *error)
         }
         const double n = value.toDouble(-1e12);
         if (!value.isDouble() || n < low || n > high || n != double(qint64(n))) {
-            *error = QStringLiteral("\"%1\" must be a whole number from %2 to %3").arg(QLatin1String(name)).arg(low).arg(high);
+            *error = QStringLiteral("\"%1\" must be a whole number from %2 to %3")
+                         .arg(QLatin1String(name))
+                         .arg(low)
+                         .arg(high);
             return false;
         }
         *out = int(n);
         return true;
     };
-    if (!number("count", 1, 1, 100000, &fault.left) || !number("delay_ms", 0, 0, 600000, &fault.delayMs)
-        || !number("status", 0, 100, 599, &fault.status))
+    if (!number("count", 1, 1, 100000, &fault.left) || !number("delay_ms", 0, 0, 600000, &fault.delayMs) ||
+        !number("status", 0, 100, 599, &fault.status))
         return std::nullopt;
 
     const bool html = d.value("html").toBool(false);
@@ -114,8 +116,8 @@ std::optional<Fault> Faults::take(const QString &action, const QString &path, co
         Fault &fault = m_faults[i];
         if (!fault.method.isEmpty() && fault.method != method)
             continue;
-        const bool matches = fault.match == QLatin1String("*") || fault.match == path
-            || (!action.isEmpty() && fault.match == action);
+        const bool matches =
+            fault.match == QLatin1String("*") || fault.match == path || (!action.isEmpty() && fault.match == action);
         if (!matches)
             continue;
         const Fault found = fault;

@@ -12,14 +12,14 @@
 struct Fault
 {
     int id = 0;
-    QString match;       // an application-API action, a path ("vote_api", "voter/meeting"), or "*"
-    QByteArray method;   // "GET", "POST" or empty for any
-    int left = 1;        // how many more requests it applies to
-    int delayMs = 0;     // wait before answering (the request is then handled as usual unless below)
-    int status = 0;      // answer this status with `body` instead of handling the request
+    QString match;     // an application-API action, a path ("vote_api", "voter/meeting"), or "*"
+    QByteArray method; // "GET", "POST" or empty for any
+    int left = 1;      // how many more requests it applies to
+    int delayMs = 0;   // wait before answering (the request is then handled as usual unless below)
+    int status = 0;    // answer this status with `body` instead of handling the request
     QByteArray body;
     QByteArray contentType;
-    QString cut;         // "mid": break off in the middle of an answer; "silent": close without a byte
+    QString cut; // "mid": break off in the middle of an answer; "silent": close without a byte
 
     bool answers() const { return status != 0; }
     QJsonObject toJson() const;

@@ -19,8 +19,8 @@ class HttpConnection;
 struct HttpRequest
 {
     QByteArray method;
-    QString path;                                // percent-decoded, without the leading "/"
-    QByteArray rawQuery;                         // as sent, still encoded
+    QString path;                                 // percent-decoded, without the leading "/"
+    QByteArray rawQuery;                          // as sent, still encoded
     QList<QPair<QByteArray, QByteArray>> headers; // names in lower case, in the order they came
     QByteArray body;
 

@@ -17,8 +17,8 @@ bool open(const QString &path)
     auto *file = new QFile(path);
     // Append to a log file; a device such as /dev/null is only written to.
     const QIODevice::OpenMode mode = QFileInfo(path).isFile() || !QFileInfo::exists(path)
-        ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
-        : QIODevice::WriteOnly | QIODevice::Text;
+                                         ? QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
+                                         : QIODevice::WriteOnly | QIODevice::Text;
     if (!file->open(mode)) {
         delete file;
         return false;

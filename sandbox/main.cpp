@@ -20,15 +20,18 @@ int main(int argc, char **argv)
         "Stand-in voting service for the Kelvora demo and tests. Listens on 127.0.0.1 only and prints its "
         "address on the first line of standard output."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0 picks a free one)."),
-                                        QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite database file (default: in memory)."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0 picks a free one)."), QStringLiteral("N"),
+                                        QStringLiteral("0"));
+    const QCommandLineOption dbOption(QStringLiteral("db"),
+                                      QStringLiteral("SQLite database file (default: in memory)."),
                                       QStringLiteral("FILE"), QStringLiteral(":memory:"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
                                         QStringLiteral("Start from the demo data or from nothing; wipes an existing "
                                                        "database file. Default: demo data for a new database."),
                                         QStringLiteral("demo|empty"));
-    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Write the log to FILE (default: standard error)."),
+    const QCommandLineOption logOption(QStringLiteral("log"),
+                                       QStringLiteral("Write the log to FILE (default: standard error)."),
                                        QStringLiteral("FILE"));
     parser.addOptions({portOption, dbOption, seedOption, logOption});
     parser.process(app);
@@ -72,8 +75,9 @@ int main(int argc, char **argv)
     addDashboardRoutes(service);
     addSitePages(service);
 
-    HttpServer server([&service](const HttpRequest &request, Responder responder) { service.handle(request, responder); },
-                      [&service](WireError e, const HttpRequest &request) { return service.wireError(e, request); });
+    HttpServer server(
+        [&service](const HttpRequest &request, Responder responder) { service.handle(request, responder); },
+        [&service](WireError e, const HttpRequest &request) { return service.wireError(e, request); });
     if (!server.listen(quint16(port)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
     service.base = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));

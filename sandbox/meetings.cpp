@@ -35,7 +35,8 @@ QString closeMotion(const Db &db, qint64 motionId, const QString &at)
     };
     const QString majority = db.value(QStringLiteral("SELECT majority FROM motions WHERE id=?"), {motionId}).toString();
     const QString outcome = result(majority, votes("yes"), votes("no"), votes("abstain"));
-    db.run(QStringLiteral("UPDATE motions SET status='closed', result=?, closed_at=? WHERE id=?"), {outcome, at, motionId});
+    db.run(QStringLiteral("UPDATE motions SET status='closed', result=?, closed_at=? WHERE id=?"),
+           {outcome, at, motionId});
     return outcome;
 }
 

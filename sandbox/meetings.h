@@ -8,10 +8,10 @@
 namespace Meetings {
 struct Quorum
 {
-    qint64 present = 0;  // members checked in
-    qint64 proxies = 0;  // absent members whose proxy is held by a member who is present
+    qint64 present = 0; // members checked in
+    qint64 proxies = 0; // absent members whose proxy is held by a member who is present
     qint64 required = 0;
-    bool met = false;    // present + proxies >= required
+    bool met = false; // present + proxies >= required
 };
 Quorum quorum(const Db &db, qint64 meetingId);
 

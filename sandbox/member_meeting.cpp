@@ -20,14 +20,15 @@ QJsonValue motionJson(const Ctx &ctx, const QVariantMap &motion, qint64 memberId
         return QJsonValue();
     const qint64 id = motion.value("id").toLongLong();
     const bool open = motion.value("status").toString() == QLatin1String("open");
-    QJsonObject out{{"id", id},
-                    {"number", motion.value("number").toLongLong()},
-                    {"title", motion.value("title").toString()},
-                    {"details", textOrNull(motion.value("details"))},
-                    {"status", motion.value("status").toString()},
-                    {"majority", motion.value("majority").toString()},
-                    {"mine", ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"),
-                                          {id, memberId}) > 0}};
+    QJsonObject out{
+        {"id", id},
+        {"number", motion.value("number").toLongLong()},
+        {"title", motion.value("title").toString()},
+        {"details", textOrNull(motion.value("details"))},
+        {"status", motion.value("status").toString()},
+        {"majority", motion.value("majority").toString()},
+        {"mine", ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"),
+                              {id, memberId}) > 0}};
     if (!open) {
         // Totals are kept secret while voting is open.
         out.insert("result", motion.value("result").toString());
@@ -54,12 +55,14 @@ QJsonObject myMeeting(Ctx &ctx)
     const qint64 meetingId = meeting.value("id").toLongLong();
     const Meetings::Quorum q = Meetings::quorum(ctx.db, meetingId);
     const bool present =
-        ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE meeting_id=? AND member_id=?"), {meetingId, memberId}) > 0;
-    const QVariant holder = ctx.db.value(QStringLiteral("SELECT a.name FROM proxies p JOIN accounts a ON a.id=p.holder_id "
-                                                        "WHERE p.meeting_id=? AND p.giver_id=?"),
-                                         {meetingId, memberId});
-    QVariantMap current = ctx.db.one(QStringLiteral("SELECT * FROM motions WHERE meeting_id=? AND status='open' ORDER BY number DESC"),
-                                     {meetingId});
+        ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE meeting_id=? AND member_id=?"),
+                     {meetingId, memberId}) > 0;
+    const QVariant holder =
+        ctx.db.value(QStringLiteral("SELECT a.name FROM proxies p JOIN accounts a ON a.id=p.holder_id "
+                                    "WHERE p.meeting_id=? AND p.giver_id=?"),
+                     {meetingId, memberId});
+    QVariantMap current = ctx.db.one(
+        QStringLiteral("SELECT * FROM motions WHERE meeting_id=? AND status='open' ORDER BY number DESC"), {meetingId});
     if (current.isEmpty())
         current = ctx.db.one(QStringLiteral("SELECT * FROM motions WHERE meeting_id=? AND status='closed' "
                                             "ORDER BY closed_at DESC, number DESC"),
@@ -67,21 +70,25 @@ QJsonObject myMeeting(Ctx &ctx)
     const bool currentOpen = current.value("status").toString() == QLatin1String("open");
 
     QJsonArray proxies;
-    for (const QVariantMap &g : ctx.db.all(
-             QStringLiteral("SELECT a.id, a.name FROM proxies p JOIN accounts a ON a.id=p.giver_id WHERE p.meeting_id=? "
-                            "AND p.holder_id=? AND p.giver_id NOT IN (SELECT member_id FROM attendance WHERE meeting_id=?) "
-                            "ORDER BY a.name"),
-             {meetingId, memberId, meetingId})) {
-        const bool voted = currentOpen
-            && ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"),
-                            {current.value("id"), g.value("id")}) > 0;
-        proxies.append(QJsonObject{{"id", g.value("id").toLongLong()}, {"name", g.value("name").toString()}, {"voted", voted}});
+    for (const QVariantMap &g :
+         ctx.db.all(QStringLiteral(
+                        "SELECT a.id, a.name FROM proxies p JOIN accounts a ON a.id=p.giver_id WHERE p.meeting_id=? "
+                        "AND p.holder_id=? AND p.giver_id NOT IN (SELECT member_id FROM attendance WHERE meeting_id=?) "
+                        "ORDER BY a.name"),
+                    {meetingId, memberId, meetingId})) {
+        const bool voted =
+            currentOpen &&
+            ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"),
+                         {current.value("id"), g.value("id")}) > 0;
+        proxies.append(
+            QJsonObject{{"id", g.value("id").toLongLong()}, {"name", g.value("name").toString()}, {"voted", voted}});
     }
 
     out.insert("meeting", QJsonObject{{"id", meetingId},
                                       {"title", meeting.value("title").toString()},
                                       {"started_at", textOrNull(meeting.value("started_at"))}});
-    out.insert("quorum", QJsonObject{{"present", q.present}, {"required", q.required}, {"met", q.met}, {"proxies", q.proxies}});
+    out.insert("quorum",
+               QJsonObject{{"present", q.present}, {"required", q.required}, {"met", q.met}, {"proxies", q.proxies}});
     out.insert("present", present);
     out.insert("my_proxy", holder.isValid() ? QJsonValue(holder.toString()) : QJsonValue());
     out.insert("current", motionJson(ctx, current, memberId));
@@ -91,11 +98,13 @@ QJsonObject myMeeting(Ctx &ctx)
 
 QJsonObject checkIn(Ctx &ctx, qint64 meetingId, qint64 memberId)
 {
-    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE meeting_id=? AND member_id=?"), {meetingId, memberId}) > 0)
+    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE meeting_id=? AND member_id=?"),
+                     {meetingId, memberId}) > 0)
         return QJsonObject{{"message", ctx.t("already_present")}};
-    const QVariant holder = ctx.db.value(QStringLiteral("SELECT a.name FROM proxies p JOIN accounts a ON a.id=p.holder_id "
-                                                        "WHERE p.meeting_id=? AND p.giver_id=?"),
-                                         {meetingId, memberId});
+    const QVariant holder =
+        ctx.db.value(QStringLiteral("SELECT a.name FROM proxies p JOIN accounts a ON a.id=p.holder_id "
+                                    "WHERE p.meeting_id=? AND p.giver_id=?"),
+                     {meetingId, memberId});
     Transaction tx(ctx.db);
     ctx.db.run(QStringLiteral("INSERT INTO attendance(meeting_id, member_id, at) VALUES(?,?,?)"),
                {meetingId, memberId, Clock::nowText()});
@@ -123,7 +132,8 @@ QJsonObject vote(Ctx &ctx, qint64 meetingId, const QVariantMap &member)
     const QString choice = ctx.text("choice");
     if (choice != QLatin1String("yes") && choice != QLatin1String("no") && choice != QLatin1String("abstain"))
         refuse(400, ctx.t("choice_invalid"));
-    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE meeting_id=? AND member_id=?"), {meetingId, memberId}) == 0)
+    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM attendance WHERE meeting_id=? AND member_id=?"),
+                     {meetingId, memberId}) == 0)
         refuse(403, ctx.t("present_first"));
     if (member.value("status").toString() != QLatin1String("registered"))
         refuse(403, ctx.t("member_blocked"));
@@ -132,16 +142,17 @@ QJsonObject vote(Ctx &ctx, qint64 meetingId, const QVariantMap &member)
     QString forName;
     const std::optional<qint64> forMember = ctx.integer(QStringLiteral("for_member"));
     if (forMember && *forMember != memberId) {
-        const QVariantMap giver = ctx.db.one(
-            QStringLiteral("SELECT a.id, a.name FROM proxies p JOIN accounts a ON a.id=p.giver_id "
-                           "WHERE p.meeting_id=? AND p.holder_id=? AND p.giver_id=?"),
-            {meetingId, memberId, *forMember});
+        const QVariantMap giver =
+            ctx.db.one(QStringLiteral("SELECT a.id, a.name FROM proxies p JOIN accounts a ON a.id=p.giver_id "
+                                      "WHERE p.meeting_id=? AND p.holder_id=? AND p.giver_id=?"),
+                       {meetingId, memberId, *forMember});
         if (giver.isEmpty())
             refuse(403, ctx.t("proxy_not_held"));
         target = *forMember;
         forName = giver.value("name").toString();
     }
-    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"), {*motionId, target}) > 0)
+    if (ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"),
+                     {*motionId, target}) > 0)
         refuse(409, forName.isEmpty() ? ctx.t("vote_final") : ctx.t("proxy_voted", {{"name", forName}}));
     ctx.db.run(QStringLiteral("INSERT INTO motion_votes(motion_id, member_id, choice, cast_by, at) VALUES(?,?,?,?,?)"),
                {*motionId, target, choice, memberId, Clock::nowText()});
@@ -153,9 +164,9 @@ QJsonObject meetingPost(Ctx &ctx)
 {
     const QVariantMap member = ctx.requireMember();
     const QVariantMap room = ctx.room();
-    const qint64 meetingId = ctx.db.value(QStringLiteral("SELECT id FROM meetings WHERE room_id=? AND status='live'"),
-                                          {room.value("id")}, 0)
-                                 .toLongLong();
+    const qint64 meetingId =
+        ctx.db.value(QStringLiteral("SELECT id FROM meetings WHERE room_id=? AND status='live'"), {room.value("id")}, 0)
+            .toLongLong();
     if (meetingId == 0)
         refuse(409, ctx.t("meeting_none"));
     const QString action = ctx.text("action");

@@ -23,20 +23,23 @@ HttpResponse frontPage(Ctx &ctx)
 HttpResponse openLink(Ctx &ctx)
 {
     const QString key = ctx.text("t");
-    const QVariantMap link = key.isEmpty() ? QVariantMap()
-                                           : ctx.db.one(QStringLiteral("SELECT * FROM web_links WHERE key=?"), {key});
-    if (link.isEmpty() || link.value("used").toInt() != 0
-        || Clock::parse(link.value("expires").toString()) <= Clock::now())
+    const QVariantMap link =
+        key.isEmpty() ? QVariantMap() : ctx.db.one(QStringLiteral("SELECT * FROM web_links WHERE key=?"), {key});
+    if (link.isEmpty() || link.value("used").toInt() != 0 ||
+        Clock::parse(link.value("expires").toString()) <= Clock::now())
         refuse(410, ctx.t("web_link_used"));
     ctx.db.run(QStringLiteral("UPDATE web_links SET used=1 WHERE key=?"), {key});
-    const QVariantMap account = link.value("account_id").isNull()
-        ? QVariantMap()
-        : ctx.db.one(QStringLiteral("SELECT a.name, a.type, r.name AS room FROM accounts a LEFT JOIN rooms r ON r.id=a.room_id "
-                                    "WHERE a.id=?"),
-                     {link.value("account_id")});
-    const QString who = account.isEmpty()
-        ? ctx.t("web_guest")
-        : ctx.t("web_signed_in", {{"name", account.value("name").toString()}, {"type", account.value("type").toString()}});
+    const QVariantMap account =
+        link.value("account_id").isNull()
+            ? QVariantMap()
+            : ctx.db.one(
+                  QStringLiteral(
+                      "SELECT a.name, a.type, r.name AS room FROM accounts a LEFT JOIN rooms r ON r.id=a.room_id "
+                      "WHERE a.id=?"),
+                  {link.value("account_id")});
+    const QString who = account.isEmpty() ? ctx.t("web_guest")
+                                          : ctx.t("web_signed_in", {{"name", account.value("name").toString()},
+                                                                    {"type", account.value("type").toString()}});
     QString body = QStringLiteral("<h1>%1</h1>").arg(esc(who));
     if (!account.value("room").toString().isEmpty())
         body += QStringLiteral("<p>%1</p>").arg(esc(account.value("room").toString()));
@@ -49,7 +52,8 @@ HttpResponse openLink(Ctx &ctx)
 
 HttpResponse sitePage(Ctx &ctx)
 {
-    const QString body = QStringLiteral("<h1>/%1</h1><p>%2</p>").arg(esc(ctx.request.path), esc(ctx.t("site_stand_in")));
+    const QString body =
+        QStringLiteral("<h1>/%1</h1><p>%2</p>").arg(esc(ctx.request.path), esc(ctx.t("site_stand_in")));
     return HttpResponse::html(200, htmlPage(ctx.request.path, body));
 }
 

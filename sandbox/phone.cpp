@@ -8,16 +8,16 @@ QString normalize(const QString &typed)
     for (const QChar c : typed) {
         if (c.isDigit())
             digits += c;
-        else if (c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char('(')
-                 && c != QLatin1Char(')'))
+        else if (c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char('(') &&
+                 c != QLatin1Char(')'))
             return {};
     }
     if (digits.size() == 12 && digits.startsWith(QLatin1String("255")))
         digits = QLatin1Char('0') + digits.mid(3);
     else if (digits.size() == 9)
         digits = QLatin1Char('0') + digits;
-    if (digits.size() != 10 || !digits.startsWith(QLatin1Char('0'))
-        || (digits[1] != QLatin1Char('6') && digits[1] != QLatin1Char('7')))
+    if (digits.size() != 10 || !digits.startsWith(QLatin1Char('0')) ||
+        (digits[1] != QLatin1Char('6') && digits[1] != QLatin1Char('7')))
         return {};
     return digits;
 }

@@ -36,9 +36,9 @@ Choice checkVote(const Ctx &ctx, qint64 roomId, qint64 categoryId, qint64 candid
         ctx.db.one(QStringLiteral("SELECT name FROM positions WHERE id=? AND room_id=?"), {categoryId, roomId});
     if (category.isEmpty())
         refuse(404, ctx.t("category_not_found"), extra);
-    const QVariantMap nominee = ctx.db.one(
-        QStringLiteral("SELECT name FROM candidates WHERE id=? AND position_id=? AND status='approved'"),
-        {candidateId, categoryId});
+    const QVariantMap nominee =
+        ctx.db.one(QStringLiteral("SELECT name FROM candidates WHERE id=? AND position_id=? AND status='approved'"),
+                   {candidateId, categoryId});
     if (nominee.isEmpty())
         refuse(404, ctx.t("nominee_not_found"), extra);
     return Choice{room, category.value("name").toString(), nominee.value("name").toString()};
@@ -48,9 +48,9 @@ void checkVoter(const Ctx &ctx, const Choice &choice, const QString &phone, qint
                 const QJsonObject &extra = {})
 {
     if (choice.room.value("voters_only").toInt() != 0) {
-        const QVariantMap voter = ctx.db.one(
-            QStringLiteral("SELECT status FROM accounts WHERE room_id=? AND type='voter' AND phone=?"),
-            {choice.room.value("id"), phone});
+        const QVariantMap voter =
+            ctx.db.one(QStringLiteral("SELECT status FROM accounts WHERE room_id=? AND type='voter' AND phone=?"),
+                       {choice.room.value("id"), phone});
         if (voter.isEmpty())
             refuse(403, ctx.t("not_registered", {{"award", choice.room.value("name").toString()}}), extra);
         if (voter.value("status").toString() != QLatin1String("registered"))
@@ -66,8 +66,8 @@ QJsonObject sendCode(Ctx &ctx)
     const QString uuid = ctx.text("award").trimmed();
     if (uuid.isEmpty())
         refuse(400, ctx.t("award_missing"));
-    const qint64 roomId = ctx.db.value(QStringLiteral("SELECT id FROM rooms WHERE uuid=? AND type='public'"), {uuid}, 0)
-                              .toLongLong();
+    const qint64 roomId =
+        ctx.db.value(QStringLiteral("SELECT id FROM rooms WHERE uuid=? AND type='public'"), {uuid}, 0).toLongLong();
     if (roomId == 0)
         refuse(404, ctx.t("award_not_found"));
     const std::optional<qint64> categoryId = ctx.integer(QStringLiteral("category_id"));
@@ -94,8 +94,9 @@ QJsonObject verifyCode(Ctx &ctx)
     const QJsonObject restart{{"restart", true}};
     const Choice choice = checkVote(ctx, roomId, categoryId, candidateId, restart);
     checkVoter(ctx, choice, confirmed.phone, categoryId, restart);
-    ctx.db.insert(QStringLiteral("INSERT INTO public_votes(room_id, category_id, candidate_id, phone, at) VALUES(?,?,?,?,?)"),
-                  {roomId, categoryId, candidateId, confirmed.phone, Clock::nowText()});
+    ctx.db.insert(
+        QStringLiteral("INSERT INTO public_votes(room_id, category_id, candidate_id, phone, at) VALUES(?,?,?,?,?)"),
+        {roomId, categoryId, candidateId, confirmed.phone, Clock::nowText()});
     Log::line(QStringLiteral("public vote in award %1, category %2").arg(roomId).arg(categoryId));
     return QJsonObject{{"message", ctx.t("vote_received", {{"name", choice.nominee}, {"category", choice.category}})}};
 }

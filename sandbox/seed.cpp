@@ -9,13 +9,15 @@
 
 namespace {
 
-const QStringList firstNames{"Amani", "Baraka", "Zawadi", "Juma", "Rehema", "Hamisi", "Asha", "Daudi", "Fatuma",
-                             "Gabrieli", "Imani", "Jabiri", "Khadija", "Lulu", "Mosi", "Nuru", "Omari", "Pendo",
-                             "Rashidi", "Salma", "Tumaini", "Upendo", "Wambui", "Yusufu", "Zuhura", "Bahati",
-                             "Eliya", "Furaha", "Hadija", "Issa", "Kassimu", "Mariamu", "Neema", "Rukia", "Shabani"};
-const QStringList lastNames{"Mushi", "Mwakyusa", "Kimaro", "Mollel", "Njau", "Lyimo", "Shirima", "Mrema", "Massawe",
-                            "Mwamba", "Komba", "Ngowi", "Temba", "Swai", "Kapinga", "Nyerere", "Mbwana", "Chande",
-                            "Mfinanga", "Kombo", "Salim", "Haji", "Mbeki", "Odhiambo", "Lema", "Marwa"};
+const QStringList firstNames{"Amani",  "Baraka", "Zawadi",   "Juma",    "Rehema",  "Hamisi",  "Asha",
+                             "Daudi",  "Fatuma", "Gabrieli", "Imani",   "Jabiri",  "Khadija", "Lulu",
+                             "Mosi",   "Nuru",   "Omari",    "Pendo",   "Rashidi", "Salma",   "Tumaini",
+                             "Upendo", "Wambui", "Yusufu",   "Zuhura",  "Bahati",  "Eliya",   "Furaha",
+                             "Hadija", "Issa",   "Kassimu",  "Mariamu", "Neema",   "Rukia",   "Shabani"};
+const QStringList lastNames{"Mushi",   "Mwakyusa", "Kimaro",   "Mollel", "Njau",     "Lyimo", "Shirima",
+                            "Mrema",   "Massawe",  "Mwamba",   "Komba",  "Ngowi",    "Temba", "Swai",
+                            "Kapinga", "Nyerere",  "Mbwana",   "Chande", "Mfinanga", "Kombo", "Salim",
+                            "Haji",    "Mbeki",    "Odhiambo", "Lema",   "Marwa"};
 
 } // namespace
 
@@ -35,12 +37,13 @@ QVariant Seeder::at(double days)
 
 qint64 Seeder::room(const Room &r)
 {
-    return db.insert(QStringLiteral("INSERT INTO rooms(type, name, organization, code, uuid, logo, nomination_start, "
-                                    "nomination_end, voting_start, voting_end, live_results, free_votes, voters_only, "
-                                    "archived) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     {r.type, r.name, r.organization, r.code, QUuid::createUuidV5(QUuid(), r.code).toString(QUuid::WithoutBraces),
-                      r.logo.isEmpty() ? QVariant() : QVariant(r.logo), r.nominationStart, r.nominationEnd, r.votingStart,
-                      r.votingEnd, r.liveResults ? 1 : 0, r.freeVotes ? 1 : 0, r.votersOnly ? 1 : 0, r.archived ? 1 : 0});
+    return db.insert(
+        QStringLiteral("INSERT INTO rooms(type, name, organization, code, uuid, logo, nomination_start, "
+                       "nomination_end, voting_start, voting_end, live_results, free_votes, voters_only, "
+                       "archived) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {r.type, r.name, r.organization, r.code, QUuid::createUuidV5(QUuid(), r.code).toString(QUuid::WithoutBraces),
+         r.logo.isEmpty() ? QVariant() : QVariant(r.logo), r.nominationStart, r.nominationEnd, r.votingStart,
+         r.votingEnd, r.liveResults ? 1 : 0, r.freeVotes ? 1 : 0, r.votersOnly ? 1 : 0, r.archived ? 1 : 0});
 }
 
 qint64 Seeder::account(const QString &type, const QString &name, const QVariant &phone, const QVariant &email,
@@ -48,8 +51,9 @@ qint64 Seeder::account(const QString &type, const QString &name, const QVariant 
 {
     return db.insert(QStringLiteral("INSERT INTO accounts(type, name, phone, email, password, room_id, status) "
                                     "VALUES(?,?,?,?,?,?,?)"),
-                     {type, name, phone, email, password.isNull() ? QVariant() : QVariant(Secrets::hashPassword(password.toString())),
-                      roomId, status});
+                     {type, name, phone, email,
+                      password.isNull() ? QVariant() : QVariant(Secrets::hashPassword(password.toString())), roomId,
+                      status});
 }
 
 qint64 Seeder::position(qint64 roomId, const QString &name, int sort)
@@ -60,8 +64,9 @@ qint64 Seeder::position(qint64 roomId, const QString &name, int sort)
 qint64 Seeder::candidate(qint64 positionId, const QString &name, const QVariant &photo, const QVariant &code, int sort,
                          const QString &status)
 {
-    return db.insert(QStringLiteral("INSERT INTO candidates(position_id, name, photo, code, sort, status) VALUES(?,?,?,?,?,?)"),
-                     {positionId, name, photo, code, sort, status});
+    return db.insert(
+        QStringLiteral("INSERT INTO candidates(position_id, name, photo, code, sort, status) VALUES(?,?,?,?,?,?)"),
+        {positionId, name, photo, code, sort, status});
 }
 
 qint64 Seeder::decision(qint64 roomId, const QString &question, const QVariant &details, const QString &audience,
@@ -76,11 +81,13 @@ QList<qint64> Seeder::options(qint64 decisionId, const QStringList &labels, cons
 {
     QList<qint64> ids;
     for (int i = 0; i < labels.size(); ++i) {
-        const qint64 id = db.insert(QStringLiteral("INSERT INTO decision_options(decision_id, label, sort) VALUES(?,?,?)"),
-                                    {decisionId, labels[i], i});
+        const qint64 id =
+            db.insert(QStringLiteral("INSERT INTO decision_options(decision_id, label, sort) VALUES(?,?,?)"),
+                      {decisionId, labels[i], i});
         ids.append(id);
         for (int n = 0; n < answers.value(i); ++n)
-            db.run(QStringLiteral("INSERT OR IGNORE INTO decision_votes(decision_id, voter_key, option_id, at) VALUES(?,?,?,?)"),
+            db.run(QStringLiteral(
+                       "INSERT OR IGNORE INTO decision_votes(decision_id, voter_key, option_id, at) VALUES(?,?,?,?)"),
                    {decisionId, QStringLiteral("p:") + phone(), id, at(-1)});
     }
     return ids;

@@ -30,7 +30,8 @@ public:
     };
     qint64 room(const Room &room);
     qint64 account(const QString &type, const QString &name, const QVariant &phone, const QVariant &email,
-                   const QVariant &password, const QVariant &roomId, const QString &status = QStringLiteral("registered"));
+                   const QVariant &password, const QVariant &roomId,
+                   const QString &status = QStringLiteral("registered"));
     qint64 position(qint64 roomId, const QString &name, int sort);
     qint64 candidate(qint64 positionId, const QString &name, const QVariant &photo, const QVariant &code, int sort,
                      const QString &status = QStringLiteral("approved"));
@@ -43,7 +44,6 @@ public:
     QString name();
 
     static const QString demoPassword;
-
 };
 
 void seedAwards(Seeder &seeder, qint64 organizerId);

@@ -9,9 +9,9 @@ struct Award
 {
     Seeder::Room room;
     Categories categories;
-    int photoEvery = 0;   // every n-th nominee has a photo (0: none)
-    int people = 0;       // phone numbers that voted
-    QString codePrefix;   // nominee codes: prefix + number
+    int photoEvery = 0; // every n-th nominee has a photo (0: none)
+    int people = 0;     // phone numbers that voted
+    QString codePrefix; // nominee codes: prefix + number
 };
 
 QString photoName(int n)
@@ -62,17 +62,29 @@ void seedAwards(Seeder &s, qint64 organizerId)
 {
     // In the voting phase: the big one, with many categories and nominees, photos and votes.
     Award music;
-    music.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Muziki Tanzania 2025"), QStringLiteral("Baraza la Sanaa"),
-                  QStringLiteral("4CC1EF"), QStringLiteral("logo-music.png"), Seeder::at(-20), Seeder::at(-6), Seeder::at(-5),
+    music.room = {QStringLiteral("public"),
+                  QStringLiteral("Tuzo za Muziki Tanzania 2025"),
+                  QStringLiteral("Baraza la Sanaa"),
+                  QStringLiteral("4CC1EF"),
+                  QStringLiteral("logo-music.png"),
+                  Seeder::at(-20),
+                  Seeder::at(-6),
+                  Seeder::at(-5),
                   Seeder::at(9)};
     music.categories = {
-        {"Msanii Bora wa Kiume", {"Jabali Sauti", "Kijana Mdogo", "Mzee wa Bongo", "Simba Flow", "Rafiki Beats", "Dulla Makeke", "Tajiri Mistari", "Kaka Ngoma"}},
-        {"Msanii Bora wa Kike", {"Malkia Zuri", "Nyota Waridi", "Dada Lulu", "Mama Afrika", "Sauti Tamu", "Binti Pwani", "Neema Melody"}},
-        {"Wimbo Bora wa Mwaka", {"Nakupenda Sana", "Dar Usiku", "Safari ya Moyo", "Pesa Sabuni", "Kilimanjaro Love", "Tupo Pamoja", "Mvua ya Baraka", "Ngoma ya Pwani", "Usiniache", "Jua Kali"}},
+        {"Msanii Bora wa Kiume",
+         {"Jabali Sauti", "Kijana Mdogo", "Mzee wa Bongo", "Simba Flow", "Rafiki Beats", "Dulla Makeke",
+          "Tajiri Mistari", "Kaka Ngoma"}},
+        {"Msanii Bora wa Kike",
+         {"Malkia Zuri", "Nyota Waridi", "Dada Lulu", "Mama Afrika", "Sauti Tamu", "Binti Pwani", "Neema Melody"}},
+        {"Wimbo Bora wa Mwaka",
+         {"Nakupenda Sana", "Dar Usiku", "Safari ya Moyo", "Pesa Sabuni", "Kilimanjaro Love", "Tupo Pamoja",
+          "Mvua ya Baraka", "Ngoma ya Pwani", "Usiniache", "Jua Kali"}},
         {"Msanii Chipukizi", {"Lil Mbeya", "Queen Tanga", "Young Moshi", "Zuzu Rap", "Fundi wa Sauti", "Kinda Arusha"}},
         {"Video Bora ya Muziki", {"Safari ya Moyo", "Dar Usiku", "Kilimanjaro Love", "Tupo Pamoja", "Jua Kali"}},
         {"Kundi Bora la Muziki", {"Wana Pwani Band", "Kilimanjaro Brothers", "Twiga Sisters", "Bendi ya Msondo Mpya"}},
-        {"Mtayarishaji Bora wa Muziki", {"Producer Masta", "Studio Kali", "Beat Fundi", "Sauti Lab", "Mdundo Records", "Bongo Mix"}},
+        {"Mtayarishaji Bora wa Muziki",
+         {"Producer Masta", "Studio Kali", "Beat Fundi", "Sauti Lab", "Mdundo Records", "Bongo Mix"}},
         {"Tuzo ya Heshima", {}},
     };
     music.photoEvery = 3;
@@ -81,18 +93,27 @@ void seedAwards(Seeder &s, qint64 organizerId)
     const qint64 musicId = addAward(s, music);
     s.db.run(QStringLiteral("UPDATE accounts SET room_id=? WHERE id=?"), {musicId, organizerId});
     // Two nominees wait for the organizer's approval and are not shown to the public.
-    const qint64 firstCat = s.db.value(QStringLiteral("SELECT id FROM positions WHERE room_id=? ORDER BY sort"), {musicId}).toLongLong();
-    s.candidate(firstCat, QStringLiteral("Mwanamuziki Mpya"), QVariant(), QStringLiteral("TM90"), 90, QStringLiteral("pending"));
-    s.candidate(firstCat, QStringLiteral("Bwana Gitaa"), QVariant(), QStringLiteral("TM91"), 91, QStringLiteral("pending"));
+    const qint64 firstCat =
+        s.db.value(QStringLiteral("SELECT id FROM positions WHERE room_id=? ORDER BY sort"), {musicId}).toLongLong();
+    s.candidate(firstCat, QStringLiteral("Mwanamuziki Mpya"), QVariant(), QStringLiteral("TM90"), 90,
+                QStringLiteral("pending"));
+    s.candidate(firstCat, QStringLiteral("Bwana Gitaa"), QVariant(), QStringLiteral("TM91"), 91,
+                QStringLiteral("pending"));
     // The voter of a public room, registered for this award.
     s.account(QStringLiteral("voter"), QStringLiteral("Halima Mushi"), QStringLiteral("0713111222"),
               QStringLiteral("halima@example.com"), Seeder::demoPassword, musicId);
 
     // In the voting phase, live results off, registered voters only, no logo, no photos.
     Award business;
-    business.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Wajasiriamali Arusha"),
-                     QStringLiteral("Chemba ya Biashara Arusha"), QStringLiteral("A7B3C2"), QString(), QVariant(), QVariant(),
-                     Seeder::at(-2), Seeder::at(4)};
+    business.room = {QStringLiteral("public"),
+                     QStringLiteral("Tuzo za Wajasiriamali Arusha"),
+                     QStringLiteral("Chemba ya Biashara Arusha"),
+                     QStringLiteral("A7B3C2"),
+                     QString(),
+                     QVariant(),
+                     QVariant(),
+                     Seeder::at(-2),
+                     Seeder::at(4)};
     business.room.liveResults = false;
     business.room.votersOnly = true;
     business.categories = {
@@ -104,37 +125,62 @@ void seedAwards(Seeder &s, qint64 organizerId)
     business.codePrefix = QStringLiteral("WA");
     const qint64 businessId = addAward(s, business);
     for (int i = 0; i < 8; ++i)
-        s.account(QStringLiteral("voter"), s.name(), QStringLiteral("07650001%1").arg(i + 10), QVariant(), QVariant(), businessId,
-                  i == 7 ? QStringLiteral("pending") : QStringLiteral("registered"));
-    s.db.run(QStringLiteral("INSERT INTO public_votes(room_id, category_id, candidate_id, phone, at) SELECT ?, p.id, "
-                            "(SELECT MIN(c.id) FROM candidates c WHERE c.position_id=p.id), '0765000110', ? FROM positions p "
-                            "WHERE p.room_id=?"),
+        s.account(QStringLiteral("voter"), s.name(), QStringLiteral("07650001%1").arg(i + 10), QVariant(), QVariant(),
+                  businessId, i == 7 ? QStringLiteral("pending") : QStringLiteral("registered"));
+    s.db.run(QStringLiteral(
+                 "INSERT INTO public_votes(room_id, category_id, candidate_id, phone, at) SELECT ?, p.id, "
+                 "(SELECT MIN(c.id) FROM candidates c WHERE c.position_id=p.id), '0765000110', ? FROM positions p "
+                 "WHERE p.room_id=?"),
              {businessId, Seeder::at(-1), businessId});
 
     // In the voting phase, but votes are bought on the website: no vote button in the program.
     Award pageant;
-    pageant.room = {QStringLiteral("public"), QStringLiteral("Miss Kilimanjaro 2025"), QStringLiteral("Kilimanjaro Events"),
-                    QStringLiteral("C0FFEE"), QStringLiteral("logo-crown.png"), QVariant(), QVariant(), Seeder::at(-1), Seeder::at(12)};
+    pageant.room = {QStringLiteral("public"),
+                    QStringLiteral("Miss Kilimanjaro 2025"),
+                    QStringLiteral("Kilimanjaro Events"),
+                    QStringLiteral("C0FFEE"),
+                    QStringLiteral("logo-crown.png"),
+                    QVariant(),
+                    QVariant(),
+                    Seeder::at(-1),
+                    Seeder::at(12)};
     pageant.room.freeVotes = false;
-    pageant.categories = {{"Miss Kilimanjaro", {"Irene Shirima", "Faraja Lyimo", "Joyce Massawe", "Anna Kimaro", "Lucy Mushi", "Esther Swai"}}};
+    pageant.categories = {
+        {"Miss Kilimanjaro",
+         {"Irene Shirima", "Faraja Lyimo", "Joyce Massawe", "Anna Kimaro", "Lucy Mushi", "Esther Swai"}}};
     pageant.photoEvery = 7;
     pageant.codePrefix = QStringLiteral("MK");
     addAward(s, pageant);
 
     // Nominations open: two approved nominees so far and some waiting.
     Award talent;
-    talent.room = {QStringLiteral("public"), QStringLiteral("Mashindano ya Vipaji Dodoma"), QStringLiteral("Jiji la Dodoma"),
-                   QStringLiteral("D0D0A1"), QStringLiteral("logo-star.png"), Seeder::at(-3), Seeder::at(4), Seeder::at(6),
+    talent.room = {QStringLiteral("public"),
+                   QStringLiteral("Mashindano ya Vipaji Dodoma"),
+                   QStringLiteral("Jiji la Dodoma"),
+                   QStringLiteral("D0D0A1"),
+                   QStringLiteral("logo-star.png"),
+                   Seeder::at(-3),
+                   Seeder::at(4),
+                   Seeder::at(6),
                    Seeder::at(20)};
     talent.categories = {{"Uimbaji", {"Zawadi Chande", "Bahati Kombo"}}, {"Uchekeshaji", {}}};
     talent.codePrefix = QStringLiteral("VD");
     const qint64 talentId = addAward(s, talent);
-    const qint64 comedy = s.db.value(QStringLiteral("SELECT id FROM positions WHERE room_id=? AND name='Uchekeshaji'"), {talentId}).toLongLong();
-    s.candidate(comedy, QStringLiteral("Mzee Kicheko"), QVariant(), QStringLiteral("VD10"), 0, QStringLiteral("pending"));
+    const qint64 comedy =
+        s.db.value(QStringLiteral("SELECT id FROM positions WHERE room_id=? AND name='Uchekeshaji'"), {talentId})
+            .toLongLong();
+    s.candidate(comedy, QStringLiteral("Mzee Kicheko"), QVariant(), QStringLiteral("VD10"), 0,
+                QStringLiteral("pending"));
 
     Award sport;
-    sport.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Michezo Mwanza 2025"), QStringLiteral("Chama cha Michezo Mwanza"),
-                  QStringLiteral("B4A11E"), QStringLiteral("logo-ball.png"), Seeder::at(-10), Seeder::at(-1), Seeder::at(2),
+    sport.room = {QStringLiteral("public"),
+                  QStringLiteral("Tuzo za Michezo Mwanza 2025"),
+                  QStringLiteral("Chama cha Michezo Mwanza"),
+                  QStringLiteral("B4A11E"),
+                  QStringLiteral("logo-ball.png"),
+                  Seeder::at(-10),
+                  Seeder::at(-1),
+                  Seeder::at(2),
                   Seeder::at(16)};
     sport.categories = {{"Mchezaji Bora wa Mpira wa Miguu", {"Kelvin Marwa", "Said Haji", "Peter Odhiambo"}},
                         {"Mwanariadha Bora", {"Mary Lema", "Joseph Mrema", "Fatuma Mbwana"}},
@@ -145,30 +191,51 @@ void seedAwards(Seeder &s, qint64 organizerId)
 
     // Upcoming with a start date but no end date yet, and a category still without nominees.
     Award press;
-    press.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Wanahabari Bora"), QStringLiteral("Klabu ya Waandishi"),
-                  QStringLiteral("9A3E51"), QString(), QVariant(), QVariant(), Seeder::at(30), QVariant()};
+    press.room = {QStringLiteral("public"),
+                  QStringLiteral("Tuzo za Wanahabari Bora"),
+                  QStringLiteral("Klabu ya Waandishi"),
+                  QStringLiteral("9A3E51"),
+                  QString(),
+                  QVariant(),
+                  QVariant(),
+                  Seeder::at(30),
+                  QVariant()};
     press.categories = {{"Mwandishi Bora wa Habari za Uchunguzi", {}}};
     press.codePrefix = QStringLiteral("WH");
     addAward(s, press);
 
     // Ended: results are shown even though live results were off.
     Award teachers;
-    teachers.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Walimu Bora 2024"), QStringLiteral("Chama cha Walimu Tanzania"),
-                     QStringLiteral("7EAC4E"), QStringLiteral("logo-book.png"), QVariant(), QVariant(), Seeder::at(-40),
+    teachers.room = {QStringLiteral("public"),
+                     QStringLiteral("Tuzo za Walimu Bora 2024"),
+                     QStringLiteral("Chama cha Walimu Tanzania"),
+                     QStringLiteral("7EAC4E"),
+                     QStringLiteral("logo-book.png"),
+                     QVariant(),
+                     QVariant(),
+                     Seeder::at(-40),
                      Seeder::at(-10)};
     teachers.room.liveResults = false;
-    teachers.categories = {{"Mwalimu Bora wa Shule ya Msingi", {"Mwalimu Rose Kimaro", "Mwalimu John Swai", "Mwalimu Aisha Komba", "Mwalimu Peter Njau"}},
-                           {"Mwalimu Bora wa Sekondari", {"Mwalimu Hassan Lyimo", "Mwalimu Grace Mushi", "Mwalimu Deo Temba"}},
-                           {"Mwalimu Bora wa Sayansi", {"Mwalimu Ally Chande", "Mwalimu Sarah Mollel", "Mwalimu Paulo Ngowi"}},
-                           {"Shule Bora ya Mwaka", {"Shule ya Msingi Uhuru", "Sekondari ya Mlimani", "Shule ya Msingi Tumaini"}}};
+    teachers.categories = {
+        {"Mwalimu Bora wa Shule ya Msingi",
+         {"Mwalimu Rose Kimaro", "Mwalimu John Swai", "Mwalimu Aisha Komba", "Mwalimu Peter Njau"}},
+        {"Mwalimu Bora wa Sekondari", {"Mwalimu Hassan Lyimo", "Mwalimu Grace Mushi", "Mwalimu Deo Temba"}},
+        {"Mwalimu Bora wa Sayansi", {"Mwalimu Ally Chande", "Mwalimu Sarah Mollel", "Mwalimu Paulo Ngowi"}},
+        {"Shule Bora ya Mwaka", {"Shule ya Msingi Uhuru", "Sekondari ya Mlimani", "Shule ya Msingi Tumaini"}}};
     teachers.photoEvery = 2;
     teachers.people = 300;
     teachers.codePrefix = QStringLiteral("MW");
     addAward(s, teachers);
 
     Award farmers;
-    farmers.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Wakulima Bora 2025"), QStringLiteral("Ushirika wa Wakulima"),
-                    QStringLiteral("FA3E25"), QStringLiteral("logo-leaf.png"), QVariant(), QVariant(), Seeder::at(-25),
+    farmers.room = {QStringLiteral("public"),
+                    QStringLiteral("Tuzo za Wakulima Bora 2025"),
+                    QStringLiteral("Ushirika wa Wakulima"),
+                    QStringLiteral("FA3E25"),
+                    QStringLiteral("logo-leaf.png"),
+                    QVariant(),
+                    QVariant(),
+                    Seeder::at(-25),
                     Seeder::at(-5)};
     farmers.categories = {{"Mkulima Bora wa Mahindi", {"Bw. Elias Mwamba", "Bi. Tausi Haji", "Bw. Musa Kombo"}},
                           {"Mfugaji Bora", {"Bi. Rehema Salim", "Bw. Joseph Lema"}}};
@@ -178,10 +245,18 @@ void seedAwards(Seeder &s, qint64 organizerId)
 
     // Ended long ago and archived: listed, but its card leads nowhere.
     Award film;
-    film.room = {QStringLiteral("public"), QStringLiteral("Tuzo za Filamu za Kiswahili 2023"), QStringLiteral("Bodi ya Filamu"),
-                 QStringLiteral("F11A23"), QString(), QVariant(), QVariant(), Seeder::at(-420), Seeder::at(-400)};
+    film.room = {QStringLiteral("public"),
+                 QStringLiteral("Tuzo za Filamu za Kiswahili 2023"),
+                 QStringLiteral("Bodi ya Filamu"),
+                 QStringLiteral("F11A23"),
+                 QString(),
+                 QVariant(),
+                 QVariant(),
+                 Seeder::at(-420),
+                 Seeder::at(-400)};
     film.room.archived = true;
-    film.categories = {{"Filamu Bora", {"Mama Mkwe", "Safari ya Mwisho", "Kivuli"}}, {"Muigizaji Bora", {"Bi. Chausiku", "Bw. Mzee Kipara"}}};
+    film.categories = {{"Filamu Bora", {"Mama Mkwe", "Safari ya Mwisho", "Kivuli"}},
+                       {"Muigizaji Bora", {"Bi. Chausiku", "Bw. Mzee Kipara"}}};
     film.people = 80;
     film.codePrefix = QStringLiteral("FK");
     addAward(s, film);
@@ -195,10 +270,10 @@ void seedAwards(Seeder &s, qint64 organizerId)
     const qint64 honour = s.decision(musicId, QStringLiteral("Tuzo ya heshima ya mwaka huu apewe nani?"), QVariant(),
                                      QStringLiteral("public"), Seeder::at(2), Seeder::at(9), QStringLiteral("after"));
     s.options(honour, {"Mzee wa Bongo", "Mama Afrika", "Bendi ya Msondo Mpya"}, {0, 0, 0});
-    const qint64 day = s.decision(musicId, QStringLiteral("Wiki ya muziki iwe mwezi gani?"), QVariant(), QStringLiteral("public"),
-                                  Seeder::at(-15), Seeder::at(-4), QStringLiteral("live"));
+    const qint64 day = s.decision(musicId, QStringLiteral("Wiki ya muziki iwe mwezi gani?"), QVariant(),
+                                  QStringLiteral("public"), Seeder::at(-15), Seeder::at(-4), QStringLiteral("live"));
     s.options(day, {"Juni", "Agosti", "Desemba"}, {25, 40, 10});
-    const qint64 crop = s.decision(farmersId, QStringLiteral("Zao bora la mwaka 2025 ni lipi?"), QVariant(), QStringLiteral("public"),
-                                   Seeder::at(-12), Seeder::at(-2), QStringLiteral("after"));
+    const qint64 crop = s.decision(farmersId, QStringLiteral("Zao bora la mwaka 2025 ni lipi?"), QVariant(),
+                                   QStringLiteral("public"), Seeder::at(-12), Seeder::at(-2), QStringLiteral("after"));
     s.options(crop, {"Mahindi", "Mpunga", "Maharage"}, {30, 30, 12});
 }

@@ -58,7 +58,10 @@ qint64 seedSacco(Seeder &s, qint64 *amina, qint64 *neemaMember)
         candidates.append(QList<qint64>());
         for (int c = 0; c < ballot[p].second.size(); ++c) {
             // Most candidates have a photo; some do not, to show the fallback.
-            const QVariant pic = (p + c) % 4 == 3 ? QVariant() : QVariant(QStringLiteral("person-%1.png").arg(photo++ % 16 + 1, 2, 10, QLatin1Char('0')));
+            const QVariant pic =
+                (p + c) % 4 == 3
+                    ? QVariant()
+                    : QVariant(QStringLiteral("person-%1.png").arg(photo++ % 16 + 1, 2, 10, QLatin1Char('0')));
             candidates.last().append(s.candidate(pos, ballot[p].second[c], pic, QVariant(), c));
         }
     }
@@ -83,9 +86,11 @@ qint64 seedSacco(Seeder &s, qint64 *amina, qint64 *neemaMember)
     s.db.run(QStringLiteral("UPDATE accounts SET name='Baraka Mushi' WHERE id=?"), {roll[0].id});
     s.db.run(QStringLiteral("UPDATE accounts SET name='Juma Komba' WHERE id=?"), {roll[12].id});
     s.db.run(QStringLiteral("UPDATE accounts SET name='Rehema Ngowi' WHERE id=?"), {roll[13].id});
-    const QList<QPair<qint64, qint64>> proxies{{roll[12].id, *amina}, {roll[13].id, *amina}, {*neemaMember, roll[0].id}};
+    const QList<QPair<qint64, qint64>> proxies{
+        {roll[12].id, *amina}, {roll[13].id, *amina}, {*neemaMember, roll[0].id}};
     for (const auto &[giver, holder] : proxies)
-        s.db.run(QStringLiteral("INSERT INTO proxies(meeting_id, giver_id, holder_id) VALUES(?,?,?)"), {meeting, giver, holder});
+        s.db.run(QStringLiteral("INSERT INTO proxies(meeting_id, giver_id, holder_id) VALUES(?,?,?)"),
+                 {meeting, giver, holder});
 
     const qint64 minutes = s.db.insert(
         QStringLiteral("INSERT INTO motions(meeting_id, number, title, details, majority, status, opened_at) "
@@ -94,8 +99,9 @@ qint64 seedSacco(Seeder &s, qint64 *amina, qint64 *neemaMember)
          QStringLiteral("simple"), QStringLiteral("open"), Seeder::at(-0.8 / 24)});
     const QStringList earlier{"yes", "yes", "yes", "no", "yes", "abstain", "yes", "yes", "yes", "yes"};
     for (int m = 0; m < earlier.size(); ++m)
-        s.db.run(QStringLiteral("INSERT INTO motion_votes(motion_id, member_id, choice, cast_by, at) VALUES(?,?,?,?,?)"),
-                 {minutes, roll[m].id, earlier[m], roll[m].id, Seeder::at(-0.75 / 24)});
+        s.db.run(
+            QStringLiteral("INSERT INTO motion_votes(motion_id, member_id, choice, cast_by, at) VALUES(?,?,?,?,?)"),
+            {minutes, roll[m].id, earlier[m], roll[m].id, Seeder::at(-0.75 / 24)});
     Meetings::closeMotion(s.db, minutes, Seeder::at(-0.7 / 24).toString());
 
     const qint64 budget = s.db.insert(
@@ -105,24 +111,28 @@ qint64 seedSacco(Seeder &s, qint64 *amina, qint64 *neemaMember)
          QStringLiteral("Mapato TZS 480,000,000 na matumizi TZS 452,500,000, kama yalivyowasilishwa na Mweka Hazina."),
          QStringLiteral("simple"), QStringLiteral("open"), Seeder::at(-0.1 / 24)});
     for (int m = 1; m < 6; ++m)
-        s.db.run(QStringLiteral("INSERT INTO motion_votes(motion_id, member_id, choice, cast_by, at) VALUES(?,?,?,?,?)"),
-                 {budget, roll[m].id, m == 3 ? QStringLiteral("no") : QStringLiteral("yes"), roll[m].id, Seeder::at(-0.05 / 24)});
+        s.db.run(
+            QStringLiteral("INSERT INTO motion_votes(motion_id, member_id, choice, cast_by, at) VALUES(?,?,?,?,?)"),
+            {budget, roll[m].id, m == 3 ? QStringLiteral("no") : QStringLiteral("yes"), roll[m].id,
+             Seeder::at(-0.05 / 24)});
     // Waiting for the chair: a change of the constitution needs two thirds.
-    s.db.run(QStringLiteral("INSERT INTO motions(meeting_id, number, title, details, majority, status) VALUES(?,?,?,?,?,?)"),
-             {meeting, 3, QStringLiteral("Marekebisho ya katiba: ada ya uanachama"), QVariant(), QStringLiteral("two_thirds"),
-              QStringLiteral("draft")});
+    s.db.run(
+        QStringLiteral("INSERT INTO motions(meeting_id, number, title, details, majority, status) VALUES(?,?,?,?,?,?)"),
+        {meeting, 3, QStringLiteral("Marekebisho ya katiba: ada ya uanachama"), QVariant(),
+         QStringLiteral("two_thirds"), QStringLiteral("draft")});
 
     // The room's decisions: two open for members, one closed for members, and one open to the public
     // whose results show only after it closes.
     const qint64 fee = s.decision(id, QStringLiteral("Mchango wa kila mwezi upandishwe kuwa TZS 20,000?"),
-                                  QStringLiteral("Kwa sasa mchango ni TZS 15,000 kwa mwezi."), QStringLiteral("members"),
-                                  Seeder::at(-2), Seeder::at(2), QStringLiteral("after"));
+                                  QStringLiteral("Kwa sasa mchango ni TZS 15,000 kwa mwezi."),
+                                  QStringLiteral("members"), Seeder::at(-2), Seeder::at(2), QStringLiteral("after"));
     s.options(fee, {"Ndiyo", "Hapana"}, {6, 3});
     const qint64 trip = s.decision(id, QStringLiteral("Safari ya wanachama mwaka 2026 iwe wapi?"), QVariant(),
                                    QStringLiteral("members"), Seeder::at(-1), Seeder::at(5), QStringLiteral("live"));
     s.options(trip, {"Zanzibar", "Arusha na Ngorongoro", "Mikumi"}, {5, 7, 2});
-    const qint64 office = s.decision(id, QStringLiteral("Ofisi mpya ya chama iwe mtaa gani?"), QVariant(),
-                                     QStringLiteral("members"), Seeder::at(-20), Seeder::at(-10), QStringLiteral("after"));
+    const qint64 office =
+        s.decision(id, QStringLiteral("Ofisi mpya ya chama iwe mtaa gani?"), QVariant(), QStringLiteral("members"),
+                   Seeder::at(-20), Seeder::at(-10), QStringLiteral("after"));
     s.options(office, {"Mwanjelwa", "Soko Matola", "Iyunga"}, {4, 11, 3});
     const qint64 online = s.decision(id, QStringLiteral("Tuwe na mkutano wa mtandaoni kila robo mwaka?"), QVariant(),
                                      QStringLiteral("public"), Seeder::at(-1), Seeder::at(6), QStringLiteral("after"));
@@ -146,8 +156,8 @@ void seedYouthElection(Seeder &s)
               QStringLiteral("neema@example.com"), Seeder::demoPassword, id);
     QList<qint64> members;
     for (int i = 0; i < 12; ++i)
-        members.append(s.account(QStringLiteral("voter"), s.name(), QStringLiteral("06551000%1").arg(i + 10), QVariant(),
-                                 QVariant(), id));
+        members.append(s.account(QStringLiteral("voter"), s.name(), QStringLiteral("06551000%1").arg(i + 10),
+                                 QVariant(), QVariant(), id));
     const QList<QPair<QString, QStringList>> ballot{
         {QStringLiteral("Mwenyekiti"), {"Hamisi Komba", "Wambui Odhiambo"}},
         {QStringLiteral("Katibu"), {"Mosi Lema", "Upendo Mfinanga", "Jabiri Salim"}},
@@ -163,7 +173,8 @@ void seedYouthElection(Seeder &s)
                      {members[m], pos, cs[(m * 7 + p) % 5 < 3 ? 0 : 1 + (m % (cs.size() - 1))], Seeder::at(-15)});
     }
     const qint64 ended = s.db.insert(
-        QStringLiteral("INSERT INTO meetings(room_id, title, status, started_at, ended_at, required) VALUES(?,?,?,?,?,?)"),
+        QStringLiteral(
+            "INSERT INTO meetings(room_id, title, status, started_at, ended_at, required) VALUES(?,?,?,?,?,?)"),
         {id, QStringLiteral("Mkutano wa uchaguzi"), QStringLiteral("ended"), Seeder::at(-14), Seeder::at(-13.9), 7});
     Q_UNUSED(ended);
 }
@@ -178,7 +189,7 @@ void seedRooms(Seeder &s)
     // The organizer of the public awards, and the super administrator.
     const qint64 sara = s.account(QStringLiteral("admin"), QStringLiteral("Sara Mrema"), QStringLiteral("0716000222"),
                                   QStringLiteral("sara@example.com"), Seeder::demoPassword, QVariant());
-    s.account(QStringLiteral("sadmin"), QStringLiteral("Kelvora Admin"), QVariant(), QStringLiteral("admin@example.com"),
-              Seeder::demoPassword, QVariant());
+    s.account(QStringLiteral("sadmin"), QStringLiteral("Kelvora Admin"), QVariant(),
+              QStringLiteral("admin@example.com"), Seeder::demoPassword, QVariant());
     seedAwards(s, sara);
 }

@@ -62,8 +62,9 @@ HttpResponse outcomePage(const Ctx &ctx, const QJsonObject &outcome, int status)
     QString message = outcome.value("message").toString();
     if (message.isEmpty())
         message = ctx.t(ok ? "page_saved" : "error");
-    const QString body = QStringLiteral("<h1>%1</h1><p class=\"%2\">%3</p>")
-                             .arg(esc(ctx.t("site_title")), ok ? QStringLiteral("ok") : QStringLiteral("bad"), esc(message));
+    const QString body =
+        QStringLiteral("<h1>%1</h1><p class=\"%2\">%3</p>")
+            .arg(esc(ctx.t("site_title")), ok ? QStringLiteral("ok") : QStringLiteral("bad"), esc(message));
     return HttpResponse::html(status, htmlPage(ctx.t("site_title"), body));
 }
 
@@ -71,8 +72,8 @@ HttpResponse outcomePage(const Ctx &ctx, const QJsonObject &outcome, int status)
 
 bool wantsJson(const HttpRequest &request)
 {
-    return request.header("accept").contains("application/json")
-        || request.header("x-requested-with").toLower() == "xmlhttprequest";
+    return request.header("accept").contains("application/json") ||
+           request.header("x-requested-with").toLower() == "xmlhttprequest";
 }
 
 QString actionOf(const HttpRequest &request)
@@ -125,7 +126,8 @@ void Service::handle(const HttpRequest &request, const Responder &responder)
         return;
     }
     const QString what = action.isEmpty() ? request.path : QStringLiteral("action ") + action;
-    Log::line(QStringLiteral("fault #%1 applies to %2 %3").arg(fault->id).arg(QString::fromLatin1(request.method), what));
+    Log::line(
+        QStringLiteral("fault #%1 applies to %2 %3").arg(fault->id).arg(QString::fromLatin1(request.method), what));
     auto apply = [this, request, responder, f = *fault] {
         if (!f.cut.isEmpty()) {
             note(request, 0, f.delayMs);
@@ -164,9 +166,10 @@ void Service::dispatch(const HttpRequest &request, const Responder &responder)
             response = getPage(request);
         else {
             Ctx ctx(*this, request);
-            response = wantsJson(request) ? HttpResponse::json(404, failure(ctx.t("not_found")))
-                                          : HttpResponse::html(404, htmlPage(ctx.t("not_found"),
-                                                                             "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
+            response =
+                wantsJson(request)
+                    ? HttpResponse::json(404, failure(ctx.t("not_found")))
+                    : HttpResponse::html(404, htmlPage(ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
         }
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("internal error: %1").arg(QString::fromUtf8(e.what())));
@@ -232,7 +235,8 @@ HttpResponse Service::formPost(const FormRoute &route, const HttpRequest &reques
             const QString sent = ctx.fields.value("csrf_token").toString();
             if (sent.isEmpty())
                 refuse(403, ctx.t("csrf_missing"));
-            const QString expected = db.value(QStringLiteral("SELECT csrf FROM devices WHERE token=?"), {ctx.token}).toString();
+            const QString expected =
+                db.value(QStringLiteral("SELECT csrf FROM devices WHERE token=?"), {ctx.token}).toString();
             if (sent != expected)
                 refuse(403, ctx.t("csrf_wrong"));
         }
@@ -259,7 +263,8 @@ HttpResponse Service::getPage(const HttpRequest &request)
             try {
                 return handler(ctx);
             } catch (const Refusal &refusal) {
-                return HttpResponse::html(refusal.status, htmlPage(refusal.message, "<h1>" + esc(refusal.message) + "</h1>"));
+                return HttpResponse::html(refusal.status,
+                                          htmlPage(refusal.message, "<h1>" + esc(refusal.message) + "</h1>"));
             }
         }
     }

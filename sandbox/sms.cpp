@@ -29,8 +29,9 @@ QString issue(const Ctx &ctx, const QString &purpose, const QString &phone, cons
     const QString code = Secrets::sixDigits();
     ctx.db.run(QStringLiteral("INSERT INTO sms_codes(device, purpose, phone, code, subject, created, expires) "
                               "VALUES(?,?,?,?,?,?,?)"),
-               {ctx.token, purpose, phone, code, QString::fromUtf8(QJsonDocument(subject).toJson(QJsonDocument::Compact)),
-                Clock::nowText(), Clock::fromNow(validMinutes)});
+               {ctx.token, purpose, phone, code,
+                QString::fromUtf8(QJsonDocument(subject).toJson(QJsonDocument::Compact)), Clock::nowText(),
+                Clock::fromNow(validMinutes)});
     send(ctx.db, phone, ctx.t("sms_code_text", {{"code", code}, {"minutes", QString::number(validMinutes)}}), code);
     return code;
 }
@@ -39,7 +40,8 @@ Confirmed verify(const Ctx &ctx, const QString &purpose, const QString &typed)
 {
     const QJsonObject restart{{"restart", true}};
     const QVariantMap row = ctx.db.one(
-        QStringLiteral("SELECT * FROM sms_codes WHERE device=? AND purpose=? AND state='pending' ORDER BY id DESC LIMIT 1"),
+        QStringLiteral(
+            "SELECT * FROM sms_codes WHERE device=? AND purpose=? AND state='pending' ORDER BY id DESC LIMIT 1"),
         {ctx.token, purpose});
     if (row.isEmpty())
         refuse(400, ctx.t("code_none"), restart);

@@ -136,11 +136,11 @@ QUrl KelvoraApi::resolve(const QString &path) const
     if (segments.contains(QLatin1String("..")))
         throw refused;
     const QUrl url = m_baseUrl.resolved(relative);
-    if (url.scheme().compare(m_baseUrl.scheme(), Qt::CaseInsensitive) != 0
-        || url.host().compare(m_baseUrl.host(), Qt::CaseInsensitive) != 0
-        || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
-            != m_baseUrl.port(m_baseUrl.scheme() == QLatin1String("https") ? 443 : 80)
-        || !url.userInfo().isEmpty())
+    if (url.scheme().compare(m_baseUrl.scheme(), Qt::CaseInsensitive) != 0 ||
+        url.host().compare(m_baseUrl.host(), Qt::CaseInsensitive) != 0 ||
+        url.port(url.scheme() == QLatin1String("https") ? 443 : 80) !=
+            m_baseUrl.port(m_baseUrl.scheme() == QLatin1String("https") ? 443 : 80) ||
+        !url.userInfo().isEmpty())
         throw refused;
     return url;
 }

@@ -3,10 +3,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QNetworkRequest>
 #include <QPair>
 #include <QString>
 #include <QTimer>
-#include <QNetworkRequest>
 #include <QUrl>
 
 #include <QCoroTask>

@@ -18,8 +18,8 @@ QUrl DemoSandbox::start(const QString &program, int timeoutMs)
     // error, so that whoever started the demo can read the codes in the terminal.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setReadChannel(QProcess::StandardOutput);
-    m_process.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
-                              QStringLiteral("demo")});
+    m_process.start(program,
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), QStringLiteral("demo")});
     if (!m_process.waitForStarted(timeoutMs))
         return {};
     // The sandbox prints the address it listens on as its first line.

@@ -7,7 +7,8 @@
 
 bool hasAssets()
 {
-    return QFile::exists(QStringLiteral(":/assets/img/icon.png")) && QFile::exists(QStringLiteral(":/assets/img/mark.png"));
+    return QFile::exists(QStringLiteral(":/assets/img/icon.png")) &&
+           QFile::exists(QStringLiteral(":/assets/img/mark.png"));
 }
 
 QQuickWindow *showInterface(QQmlApplicationEngine &engine, const QUrl &root)

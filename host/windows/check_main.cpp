@@ -9,8 +9,8 @@ int main()
     win_host::attachParentConsole();
     win_host::ComApartment com;
     std::printf("AppsUseLightTheme: %d\n", win_host::appsUseLightTheme());
-    HWND window = CreateWindowExW(0, L"STATIC", L"Kelvora", WS_OVERLAPPEDWINDOW, 40, 20, 1280, 720, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"Kelvora", WS_OVERLAPPEDWINDOW, 40, 20, 1280, 720, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
     if (window) {
         win_host::followTitleBarTheme(window);
         DestroyWindow(window);

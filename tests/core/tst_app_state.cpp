@@ -11,9 +11,11 @@ using Reply = ScriptedServer::Reply;
 
 namespace {
 
-const QByteArray helloOk = "{\"success\":true,\"app\":{\"min_build\":1,\"site\":\"https://site.example/\"},\"token\":\"fresh-1\"}";
+const QByteArray helloOk =
+    "{\"success\":true,\"app\":{\"min_build\":1,\"site\":\"https://site.example/\"},\"token\":\"fresh-1\"}";
 const QByteArray guest = "{\"success\":true,\"account\":null,\"csrf\":\"c-1\"}";
-const QByteArray voter = "{\"success\":true,\"account\":{\"type\":\"voter\",\"id\":17,\"name\":\"Asha\",\"room\":{\"type\":\"private\",\"name\":\"Chama\"}},\"csrf\":\"c-2\"}";
+const QByteArray voter = "{\"success\":true,\"account\":{\"type\":\"voter\",\"id\":17,\"name\":\"Asha\",\"room\":{"
+                         "\"type\":\"private\",\"name\":\"Chama\"}},\"csrf\":\"c-2\"}";
 
 // One AppState against a scripted service, with in-memory storage.
 struct Session
@@ -129,10 +131,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("me unreachable") << "me" << helloOk << "Hakuna mtandao. Angalia intaneti yako.";
         QTest::newRow("hello unreachable") << "hello" << helloOk << "Hakuna mtandao. Angalia intaneti yako.";
-        QTest::newRow("fresh greeting without token") << "" << QByteArray("{\"success\":true,\"app\":{}}")
-                                                      << "Seva imejibu kitu kisichosomeka.";
-        QTest::newRow("fresh greeting with empty token") << "" << QByteArray("{\"success\":true,\"token\":\"\"}")
-                                                         << "Seva imejibu kitu kisichosomeka.";
+        QTest::newRow("fresh greeting without token")
+            << "" << QByteArray("{\"success\":true,\"app\":{}}") << "Seva imejibu kitu kisichosomeka.";
+        QTest::newRow("fresh greeting with empty token")
+            << "" << QByteArray("{\"success\":true,\"token\":\"\"}") << "Seva imejibu kitu kisichosomeka.";
     }
 
     void startFailures()
@@ -191,7 +193,8 @@ private slots:
         const QByteArray body = s.server.requestsFor("login").at(0).body;
         QCOMPARE(body, QByteArray("{\"identifier\":\"0712 345678\",\"password\":\" pw \",\"action\":\"login\"}"));
 
-        s.server.script("choose", Reply::json("{\"success\":true,\"account\":{\"type\":\"admin\",\"id\":3},\"csrf\":\"c-9\"}"));
+        s.server.script("choose",
+                        Reply::json("{\"success\":true,\"account\":{\"type\":\"admin\",\"id\":3},\"csrf\":\"c-9\"}"));
         await(s.state->choose(QStringLiteral("k-3")));
         QCOMPARE(s.state->type(), QStringLiteral("admin"));
         QCOMPARE(s.state->csrf(), QStringLiteral("c-9"));

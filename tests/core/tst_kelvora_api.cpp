@@ -15,8 +15,7 @@ using Reply = ScriptedServer::Reply;
 
 namespace {
 
-template<typename T>
-std::optional<ApiException> failureOf(QCoro::Task<T> task)
+template<typename T> std::optional<ApiException> failureOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));
@@ -84,9 +83,9 @@ private slots:
             if (name == "Accept" || name == "X-Requested-With" || name.startsWith("X-Kelvora"))
                 ours.append(name + '=' + value);
         }
-        QCOMPARE(ours, (QList<QByteArray>{"Accept=application/json", "X-Requested-With=XMLHttpRequest",
-                                          "X-Kelvora-Lang=en", "X-Kelvora-Device=Windows app",
-                                          "X-Kelvora-Token=tok-1"}));
+        QCOMPARE(ours,
+                 (QList<QByteArray>{"Accept=application/json", "X-Requested-With=XMLHttpRequest", "X-Kelvora-Lang=en",
+                                    "X-Kelvora-Device=Windows app", "X-Kelvora-Token=tok-1"}));
         QVERIFY(requests[2].header("Cookie").isEmpty());
     }
 
@@ -158,10 +157,14 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("success true with 500") << "sw" << 500 << QByteArray(R"({"success":true})") << true << "";
-        QTest::newRow("failure without message") << "sw" << 200 << QByteArray(R"({"success":false})") << false << "Error 200";
-        QTest::newRow("success as a string") << "sw" << 200 << QByteArray(R"({"success":"true","message":"x"})") << false << "x";
-        QTest::newRow("message trimmed") << "sw" << 422 << QByteArray(R"({"message":"  Bad phone \n"})") << false << "Bad phone";
-        QTest::newRow("blank message") << "en" << 400 << QByteArray(R"({"success":false,"message":"   "})") << false << "Error 400";
+        QTest::newRow("failure without message")
+            << "sw" << 200 << QByteArray(R"({"success":false})") << false << "Error 200";
+        QTest::newRow("success as a string")
+            << "sw" << 200 << QByteArray(R"({"success":"true","message":"x"})") << false << "x";
+        QTest::newRow("message trimmed") << "sw" << 422 << QByteArray(R"({"message":"  Bad phone \n"})") << false
+                                         << "Bad phone";
+        QTest::newRow("blank message") << "en" << 400 << QByteArray(R"({"success":false,"message":"   "})") << false
+                                       << "Error 400";
         QTest::newRow("html error page") << "sw" << 502 << QByteArray("<html>Bad gateway</html>") << false
                                          << "Seva imejibu kitu kisichosomeka.";
         QTest::newRow("array, english") << "en" << 200 << QByteArray("[1,2]") << false
@@ -223,7 +226,8 @@ private slots:
         server.script("login", cut);
         server.script("me", cut);
         KelvoraApi api(server.baseUrl());
-        for (const auto &failure : {failureOf(api.post(QStringLiteral("login"))), failureOf(api.get(QStringLiteral("me")))}) {
+        for (const auto &failure :
+             {failureOf(api.post(QStringLiteral("login"))), failureOf(api.get(QStringLiteral("me")))}) {
             QVERIFY(failure);
             QCOMPARE(failure->message, QStringLiteral("Hakuna mtandao. Angalia intaneti yako."));
             QCOMPARE(failure->status, 0);
@@ -268,8 +272,11 @@ private slots:
         QTest::addColumn<int>("flashes");
 
         QTest::newRow("refused by status") << 400 << QByteArray() << false << "Imeshindikana kuhifadhi." << 0;
-        QTest::newRow("redirect, saved") << 302 << QByteArray(R"({"success":true,"text":"Saved","ok":true})") << true << "Saved" << 1;
-        QTest::newRow("page, refused in flash") << 200 << QByteArray(R"({"success":true,"text":"Date missing","ok":false})") << false << "Date missing" << 1;
+        QTest::newRow("redirect, saved") << 302 << QByteArray(R"({"success":true,"text":"Saved","ok":true})") << true
+                                         << "Saved" << 1;
+        QTest::newRow("page, refused in flash")
+            << 200 << QByteArray(R"({"success":true,"text":"Date missing","ok":false})") << false << "Date missing"
+            << 1;
         QTest::newRow("no text, no ok") << 200 << QByteArray(R"({"success":true})") << true << "" << 1;
     }
 
@@ -313,8 +320,7 @@ private slots:
         photo.write(QByteArray("\xff\xd8jpeg-bytes", 12));
         photo.close();
 
-        const QJsonObject answer = await(
-            api.upload({{"csrf_token", "c"}, {"first_name", "Amina"}}, photo.fileName()));
+        const QJsonObject answer = await(api.upload({{"csrf_token", "c"}, {"first_name", "Amina"}}, photo.fileName()));
         QCOMPARE(answer.value("message").toString(), QStringLiteral("Added"));
         const auto request = server.requests().at(0);
         QCOMPARE(request.path, QStringLiteral("padmin/nominees"));
@@ -340,18 +346,30 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("resolved");
 
-        QTest::newRow("relative") << "pay/order/7?x=1" << "pay/order/7?x=1";
-        QTest::newRow("rooted") << "/tickets/check" << "tickets/check";
-        QTest::newRow("own absolute") << "{base}voters" << "voters";
-        QTest::newRow("other host") << "https://evil.example/pay" << "";
-        QTest::newRow("protocol relative") << "//evil.example/pay" << "";
-        QTest::newRow("other scheme") << "javascript:alert(1)" << "";
-        QTest::newRow("file") << "file:///etc/passwd" << "";
-        QTest::newRow("dot dot") << "pay/../../admin" << "";
-        QTest::newRow("encoded dot dot") << "pay/%2e%2e/admin" << "";
-        QTest::newRow("backslash") << "\\\\evil.example\\x" << "";
-        QTest::newRow("other port") << "http://127.0.0.1:1/x" << "";
-        QTest::newRow("user info") << "{userinfo}x" << "";
+        QTest::newRow("relative") << "pay/order/7?x=1"
+                                  << "pay/order/7?x=1";
+        QTest::newRow("rooted") << "/tickets/check"
+                                << "tickets/check";
+        QTest::newRow("own absolute") << "{base}voters"
+                                      << "voters";
+        QTest::newRow("other host") << "https://evil.example/pay"
+                                    << "";
+        QTest::newRow("protocol relative") << "//evil.example/pay"
+                                           << "";
+        QTest::newRow("other scheme") << "javascript:alert(1)"
+                                      << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("dot dot") << "pay/../../admin"
+                                 << "";
+        QTest::newRow("encoded dot dot") << "pay/%2e%2e/admin"
+                                         << "";
+        QTest::newRow("backslash") << "\\\\evil.example\\x"
+                                   << "";
+        QTest::newRow("other port") << "http://127.0.0.1:1/x"
+                                    << "";
+        QTest::newRow("user info") << "{userinfo}x"
+                                   << "";
     }
 
     void resolveStaysOnTheService()

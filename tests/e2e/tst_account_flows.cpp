@@ -1,13 +1,13 @@
 // Logging in, choosing an account, logging out and switching language against the stand-in service,
 // through the login, account-choice and account screens, with the shell's choice of the own tab.
-#include "ui/account_screen/account_screen.h"
 #include "core/app_state.h"
-#include "ui/auth_screens/choose_account_screen.h"
 #include "fakes.h"
-#include "ui/auth_screens/login_screen.h"
 #include "sandbox_process.h"
-#include "ui/shell/shell.h"
+#include "ui/account_screen/account_screen.h"
+#include "ui/auth_screens/choose_account_screen.h"
+#include "ui/auth_screens/login_screen.h"
 #include "ui/common/toasts.h"
+#include "ui/shell/shell.h"
 #include "wait.h"
 
 #include <QSignalSpy>

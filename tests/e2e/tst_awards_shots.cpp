@@ -3,10 +3,10 @@
 // KELVORA_SHOTS_DIR set, each view is also saved there as <view>-<layout>-<lang>.png to be looked at.
 #include "../ui/awards_screens/awards_fixtures.h"
 #include "page_harness.h"
-#include "ui/awards_screens/award_screen.h"
-#include "ui/shell/loader.h"
-#include "ui/poster_screen/poster_screen.h"
 #include "sandbox_process.h"
+#include "ui/awards_screens/award_screen.h"
+#include "ui/poster_screen/poster_screen.h"
+#include "ui/shell/loader.h"
 #include "wait.h"
 
 #include <QDir>
@@ -20,8 +20,8 @@ struct View
     QString name;
     QString url;
     QString titleKey;
-    QString account;                               // "" for a guest
-    std::function<bool(PageHarness &)> prepare;    // after the page is shown; false on failure
+    QString account;                            // "" for a guest
+    std::function<bool(PageHarness &)> prepare; // after the page is shown; false on failure
 };
 
 bool waitFor(const std::function<bool()> &done, int ms = 15000)
@@ -37,8 +37,8 @@ bool clickFirst(PageHarness &h, const QString &name)
     QTest::qWait(300); // grids place their tiles on the next frame
     for (QQuickItem *item : h.all(name)) {
         const QPointF at = item->mapToScene({0, 0});
-        if (PageHarness::shown(item) && at.x() >= 0 && at.y() >= 0 && at.x() + item->width() <= h.window->width()
-            && at.y() + item->height() <= h.window->height()) {
+        if (PageHarness::shown(item) && at.x() >= 0 && at.y() >= 0 && at.x() + item->width() <= h.window->width() &&
+            at.y() + item->height() <= h.window->height()) {
             h.click(item);
             return true;
         }
@@ -52,8 +52,9 @@ bool openMusic(PageHarness &h)
     QQuickItem *card = nullptr;
     const bool found = waitFor([&] {
         for (QQuickItem *item : h.items()) {
-            if (item->property("tappable").isValid()
-                && item->property("info").toMap().value("name") == "Tuzo za Muziki Tanzania 2025" && PageHarness::shown(item))
+            if (item->property("tappable").isValid() &&
+                item->property("info").toMap().value("name") == "Tuzo za Muziki Tanzania 2025" &&
+                PageHarness::shown(item))
                 card = item;
         }
         return card != nullptr;
@@ -123,7 +124,8 @@ QList<View> views()
              field->forceActiveFocus();
              typeText(h.window.get(), "b7a2c9");
              QTest::keyClick(h.window.get(), Qt::Key_Return);
-             return waitFor([&] { return h.page()->property("dialog").value<QObject *>()->property("opened").toBool(); });
+             return waitFor(
+                 [&] { return h.page()->property("dialog").value<QObject *>()->property("opened").toBool(); });
          }},
     };
 }
@@ -153,7 +155,8 @@ private slots:
         QTest::addColumn<QString>("lang");
         const QList<View> all = views();
         for (int i = 0; i < all.size(); ++i) {
-            for (const auto &[layout, size] : {std::pair{QString("narrow"), QSize(420, 860)}, std::pair{QString("wide"), QSize(1280, 800)}}) {
+            for (const auto &[layout, size] :
+                 {std::pair{QString("narrow"), QSize(420, 860)}, std::pair{QString("wide"), QSize(1280, 800)}}) {
                 for (const QString lang : {"sw", "en"})
                     QTest::newRow(qPrintable(QString("%1-%2-%3").arg(all[i].name, layout, lang))) << i << size << lang;
             }

@@ -30,8 +30,8 @@ QQuickItem *cardOf(PageHarness &h, const QString &name)
 {
     for (QQuickItem *item : h.items()) {
         const QVariant info = item->property("info");
-        if (item->property("tappable").isValid() && info.toMap().value("name").toString() == name
-            && PageHarness::shown(item))
+        if (item->property("tappable").isValid() && info.toMap().value("name").toString() == name &&
+            PageHarness::shown(item))
             return item;
     }
     return nullptr;
@@ -76,8 +76,8 @@ private slots:
         QTest::keyClick(h.window.get(), Qt::Key_Return);
         QMetaObject::invokeMethod(h.find("phaseChips"), "positionViewAtEnd");
         h.click(h.find("chip_top"));
-        QTRY_VERIFY(cardOf(h, "Tuzo za Muziki Tanzania 2025")
-                    && cardOf(h, "Tuzo za Muziki Tanzania 2025")->property("info").toMap().value("rank").toInt() > 0);
+        QTRY_VERIFY(cardOf(h, "Tuzo za Muziki Tanzania 2025") &&
+                    cardOf(h, "Tuzo za Muziki Tanzania 2025")->property("info").toMap().value("rank").toInt() > 0);
         QTest::qWait(300);
         QQuickItem *music = cardOf(h, "Tuzo za Muziki Tanzania 2025");
         QCOMPARE(music->property("info").toMap().value("rank").toInt(), 1);
@@ -133,14 +133,16 @@ private slots:
         QTRY_VERIFY(PageHarness::shown(notice));
         QVERIFY(!h.find("noticeText")->property("text").toString().isEmpty());
         // The page loads again: the same nominee (a new card) has one vote more.
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            for (QQuickItem *button : h.all("voteButton")) {
-                if (button->parentItem()->parentItem()->property("nominee").toMap().value("name") == nominee
-                    && votesBeside(button) == before + 1)
-                    return true;
-            }
-            return false;
-        }(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QQuickItem *button : h.all("voteButton")) {
+                    if (button->parentItem()->parentItem()->property("nominee").toMap().value("name") == nominee &&
+                        votesBeside(button) == before + 1)
+                        return true;
+                }
+                return false;
+            }(),
+            10000);
     }
 
     void membersOnlyRoomAsksToLogIn()

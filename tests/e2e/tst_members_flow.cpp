@@ -2,13 +2,13 @@
 // in to the live meeting and votes for herself and for a member whose proxy she holds, answers a members'
 // decision, answers a public decision by SMS code, and reads the results.
 #include "core/app_state.h"
-#include "ui/decision_screen/decision_screen.h"
 #include "fakes.h"
-#include "ui/shell/loader.h"
-#include "ui/member_meeting_screen/member_meeting_screen.h"
-#include "ui/voter_screens/results_screen.h"
 #include "sandbox_process.h"
 #include "ui/common/toasts.h"
+#include "ui/decision_screen/decision_screen.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/results_screen.h"
 #include "ui/voter_screens/voter_home.h"
 #include "wait.h"
 
@@ -49,8 +49,7 @@ struct Session
         return Toasts::of(object.get());
     }
 
-    template<typename T>
-    T *make(const QByteArray &declaration)
+    template<typename T> T *make(const QByteArray &declaration)
     {
         QQmlComponent component(&engine);
         component.setData("import Kelvora\n" + declaration, QUrl());
@@ -61,8 +60,7 @@ struct Session
     }
 
     // A screen with a loading frame, loaded.
-    template<typename T>
-    T *loaded(const QByteArray &declaration)
+    template<typename T> T *loaded(const QByteArray &declaration)
     {
         T *screen = make<T>(declaration);
         screen->loader()->begin();
@@ -173,8 +171,10 @@ private slots:
         const QString juma = proxies.first().toMap().value("id").toString();
         meeting->askProxyVote(juma, QStringLiteral("no"));
         meeting->confirmVote();
-        QTRY_VERIFY(meeting->view().value("motion").toMap().value("proxies").toList().first().toMap().value("voted").toBool());
-        QVERIFY(!meeting->view().value("motion").toMap().value("proxies").toList().last().toMap().value("voted").toBool());
+        QTRY_VERIFY(
+            meeting->view().value("motion").toMap().value("proxies").toList().first().toMap().value("voted").toBool());
+        QVERIFY(
+            !meeting->view().value("motion").toMap().value("proxies").toList().last().toMap().value("voted").toBool());
 
         // A second own vote is not offered any more.
         meeting->askVote(QStringLiteral("no"));
@@ -193,7 +193,8 @@ private slots:
         }
         QVERIFY(!id.isEmpty());
 
-        std::unique_ptr<DecisionScreen> decision(amina.loaded<DecisionScreen>("DecisionScreen { d: \"" + id.toUtf8() + "\" }"));
+        std::unique_ptr<DecisionScreen> decision(
+            amina.loaded<DecisionScreen>("DecisionScreen { d: \"" + id.toUtf8() + "\" }"));
         QVariantMap view = decision->view();
         QVERIFY(view.value("member").toBool());
         QVERIFY(view.value("showAnswer").toBool());
@@ -225,7 +226,8 @@ private slots:
         }
         QVERIFY(!id.isEmpty());
 
-        std::unique_ptr<DecisionScreen> decision(guest.loaded<DecisionScreen>("DecisionScreen { d: \"" + id.toUtf8() + "\" }"));
+        std::unique_ptr<DecisionScreen> decision(
+            guest.loaded<DecisionScreen>("DecisionScreen { d: \"" + id.toUtf8() + "\" }"));
         QVERIFY(!decision->view().value("member").toBool());
         QCOMPARE(decision->view().value("results").toString(), QStringLiteral("hidden"));
         const QVariantList options = decision->view().value("options").toList();

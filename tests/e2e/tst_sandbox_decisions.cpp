@@ -31,8 +31,8 @@ qint64 optionAt(const QJsonObject &decision, int index)
     return decision.value("options").toArray().at(index).toObject().value("id").toInteger();
 }
 
-Outcome<QJsonObject> answer(KelvoraApi &api, qint64 id, const QJsonObject &decision, qint64 option, const QString &action,
-                            const QString &extraName = {}, const QString &extraValue = {})
+Outcome<QJsonObject> answer(KelvoraApi &api, qint64 id, const QJsonObject &decision, qint64 option,
+                            const QString &action, const QString &extraName = {}, const QString &extraValue = {})
 {
     Params fields{{QStringLiteral("d"), QString::number(id)},
                   {QStringLiteral("token"), decision.value("token").toString()},
@@ -84,7 +84,9 @@ private slots:
         // One answer per member, also by SMS with the member's own number.
         QCOMPARE(answer(api, id, after, optionAt(after, 0), QStringLiteral("member")).status(), 409);
         QCOMPARE(answer(api, id, after, optionAt(after, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                        QStringLiteral("0712345678")).status(), 409);
+                        QStringLiteral("0712345678"))
+                     .status(),
+                 409);
     }
 
     void anyoneAnswersWithAnSmsCode()
@@ -100,29 +102,36 @@ private slots:
         QCOMPARE(decision.value("audience").toString(), QStringLiteral("public"));
         QCOMPARE(decision.value("logged_in_member"), QJsonValue(false));
 
-        QCOMPARE(answer(api, id, decision, 0, QStringLiteral("send"), QStringLiteral("phone"), QStringLiteral("0712000444")).message(),
-                 QStringLiteral("Choose one of the answers."));
-        QCOMPARE(answer(api, id, decision, optionAt(decision, 1), QStringLiteral("member")).message(), QStringLiteral("Log in first."));
+        QCOMPARE(
+            answer(api, id, decision, 0, QStringLiteral("send"), QStringLiteral("phone"), QStringLiteral("0712000444"))
+                .message(),
+            QStringLiteral("Choose one of the answers."));
+        QCOMPARE(answer(api, id, decision, optionAt(decision, 1), QStringLiteral("member")).message(),
+                 QStringLiteral("Log in first."));
 
-        const auto sent = answer(api, id, decision, optionAt(decision, 1), QStringLiteral("send"), QStringLiteral("phone"),
-                                 QStringLiteral("0712 000 444"));
+        const auto sent = answer(api, id, decision, optionAt(decision, 1), QStringLiteral("send"),
+                                 QStringLiteral("phone"), QStringLiteral("0712 000 444"));
         QVERIFY2(sent.ok(), qPrintable(sent.message()));
         QCOMPARE(sent.value.value("done"), QJsonValue(false));
         const QString code = sandbox.smsCode(QStringLiteral("0712000444"));
         QCOMPARE(code.size(), 6);
 
-        const auto wrong = answer(api, id, decision, optionAt(decision, 1), QStringLiteral("verify"), QStringLiteral("code"),
-                                  code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000"));
+        const auto wrong =
+            answer(api, id, decision, optionAt(decision, 1), QStringLiteral("verify"), QStringLiteral("code"),
+                   code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000"));
         QCOMPARE(wrong.status(), 400);
         QVERIFY(!wrong.error->body.contains("restart"));
         // The choice may change between the two steps: the one sent with the code counts.
-        const auto done = answer(api, id, decision, optionAt(decision, 3), QStringLiteral("verify"), QStringLiteral("code"), code);
+        const auto done =
+            answer(api, id, decision, optionAt(decision, 3), QStringLiteral("verify"), QStringLiteral("code"), code);
         QVERIFY2(done.ok(), qPrintable(done.message()));
         QCOMPARE(done.value.value("done"), QJsonValue(true));
         QCOMPARE(decisionOf(api, id).value("my_vote").toInteger(), optionAt(decision, 3));
 
         QCOMPARE(answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                        QStringLiteral("0712000444")).status(), 409);
+                        QStringLiteral("0712000444"))
+                     .status(),
+                 409);
     }
 
     void membersOnlyDecisionTakesMembersNumbers()
@@ -139,14 +148,16 @@ private slots:
         QCOMPARE(decision.value("results_visible"), QJsonValue(false));
         QVERIFY(!decision.value("options").toArray().first().toObject().contains("votes"));
 
-        const auto stranger = answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                                     QStringLiteral("0712000555"));
+        const auto stranger = answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"),
+                                     QStringLiteral("phone"), QStringLiteral("0712000555"));
         QCOMPARE(stranger.status(), 403);
         QVERIFY(stranger.message().startsWith(QStringLiteral("This decision is for the members of")));
         QVERIFY(answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                       QStringLiteral("0744100010")).ok());
+                       QStringLiteral("0744100010"))
+                    .ok());
         QVERIFY(answer(api, id, decision, optionAt(decision, 0), QStringLiteral("verify"), QStringLiteral("code"),
-                       sandbox.smsCode(QStringLiteral("0744100010"))).ok());
+                       sandbox.smsCode(QStringLiteral("0744100010")))
+                    .ok());
     }
 
     void formTokenBelongsToTheDevice()
@@ -160,12 +171,14 @@ private slots:
         QJsonObject decision = decisionOf(api, id);
         KelvoraApi other(sandbox.baseUrl());
         QVERIFY(greet(other));
-        const auto foreign = answer(other, id, decision, optionAt(decision, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                                    QStringLiteral("0712000666"));
+        const auto foreign = answer(other, id, decision, optionAt(decision, 0), QStringLiteral("send"),
+                                    QStringLiteral("phone"), QStringLiteral("0712000666"));
         QCOMPARE(foreign.status(), 403);
         decision.insert("token", QString());
         QCOMPARE(answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                        QStringLiteral("0712000666")).status(), 403);
+                        QStringLiteral("0712000666"))
+                     .status(),
+                 403);
     }
 
     void statesShowWhatTheyMay_data()
@@ -175,12 +188,15 @@ private slots:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<QJsonValue>("leader");
 
-        QTest::newRow("closed with a winner") << "Wiki ya muziki iwe mwezi gani?" << "closed" << true << QJsonValue("Agosti");
-        QTest::newRow("closed as a tie") << "Zao bora la mwaka 2025 ni lipi?" << "closed" << true << QJsonValue();
-        QTest::newRow("upcoming") << "Tuzo ya heshima ya mwaka huu apewe nani?" << "upcoming" << false << QJsonValue();
+        QTest::newRow("closed with a winner") << "Wiki ya muziki iwe mwezi gani?"
+                                              << "closed" << true << QJsonValue("Agosti");
+        QTest::newRow("closed as a tie") << "Zao bora la mwaka 2025 ni lipi?"
+                                         << "closed" << true << QJsonValue();
+        QTest::newRow("upcoming") << "Tuzo ya heshima ya mwaka huu apewe nani?"
+                                  << "upcoming" << false << QJsonValue();
         QTest::newRow("open, live results") << venueQuestion << "open" << true << QJsonValue();
-        QTest::newRow("open, results after closing") << "Tuwe na mkutano wa mtandaoni kila robo mwaka?" << "open" << false
-                                                      << QJsonValue();
+        QTest::newRow("open, results after closing") << "Tuwe na mkutano wa mtandaoni kila robo mwaka?"
+                                                     << "open" << false << QJsonValue();
     }
 
     void statesShowWhatTheyMay()
@@ -205,11 +221,12 @@ private slots:
             QCOMPARE(o.toObject().contains("votes"), visible);
 
         if (state != QLatin1String("open")) {
-            const auto refused = answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"), QStringLiteral("phone"),
-                                        QStringLiteral("0712000777"));
+            const auto refused = answer(api, id, decision, optionAt(decision, 0), QStringLiteral("send"),
+                                        QStringLiteral("phone"), QStringLiteral("0712000777"));
             QCOMPARE(refused.status(), 403);
-            QCOMPARE(refused.message(), state == QLatin1String("closed") ? QStringLiteral("Voting on this decision is closed.")
-                                                                         : QStringLiteral("Voting on this decision has not started yet."));
+            QCOMPARE(refused.message(), state == QLatin1String("closed")
+                                            ? QStringLiteral("Voting on this decision is closed.")
+                                            : QStringLiteral("Voting on this decision has not started yet."));
         }
     }
 

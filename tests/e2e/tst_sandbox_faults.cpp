@@ -23,7 +23,8 @@ struct Raw
 };
 
 // A request as some other client might send it.
-Raw raw(const QUrl &url, const QByteArray &method, const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers)
+Raw raw(const QUrl &url, const QByteArray &method, const QByteArray &body,
+        const QList<QPair<QByteArray, QByteArray>> &headers)
 {
     QNetworkAccessManager net;
     QNetworkRequest request(url);
@@ -52,15 +53,18 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("status with a message") << QJsonObject{{"match", "home"}, {"status", 503},
-                                                              {"body", QJsonObject{{"success", false}, {"message", "Down for a moment"}}}}
-                                               << 503 << "Down for a moment";
+        QTest::newRow("status with a message")
+            << QJsonObject{{"match", "home"},
+                           {"status", 503},
+                           {"body", QJsonObject{{"success", false}, {"message", "Down for a moment"}}}}
+            << 503 << "Down for a moment";
         QTest::newRow("error page") << QJsonObject{{"match", "home"}, {"html", true}} << 502
                                     << "The server gave an answer that could not be read.";
-        QTest::newRow("error page with its own status") << QJsonObject{{"match", "*"}, {"html", true}, {"status", 504}} << 504
-                                                        << "The server gave an answer that could not be read.";
-        QTest::newRow("success false without message") << QJsonObject{{"match", "home"}, {"status", 200}, {"body", QJsonObject{{"success", false}}}}
-                                                       << 200 << "Error 200";
+        QTest::newRow("error page with its own status") << QJsonObject{{"match", "*"}, {"html", true}, {"status", 504}}
+                                                        << 504 << "The server gave an answer that could not be read.";
+        QTest::newRow("success false without message")
+            << QJsonObject{{"match", "home"}, {"status", 200}, {"body", QJsonObject{{"success", false}}}} << 200
+            << "Error 200";
         // A get is repeated once at once: two cuts are needed for the failure to show.
         QTest::newRow("connection cut twice") << QJsonObject{{"match", "home"}, {"cut", true}, {"count", 2}} << 0
                                               << "No connection. Check your internet.";
@@ -133,8 +137,9 @@ private slots:
         api.setDeadlines(300, 300);
         sandbox.injectFault({{"match", "login"}, {"delay_ms", 800}});
 
-        const auto login = settle(api.post(QStringLiteral("login"), {{QStringLiteral("identifier"), QStringLiteral("amina@example.com")},
-                                                                     {QStringLiteral("password"), QStringLiteral("kura1234")}}));
+        const auto login = settle(
+            api.post(QStringLiteral("login"), {{QStringLiteral("identifier"), QStringLiteral("amina@example.com")},
+                                               {QStringLiteral("password"), QStringLiteral("kura1234")}}));
         QCOMPARE(login.status(), 0);
         QCOMPARE(login.message(), QStringLiteral("No connection. Check your internet."));
         // The service did its work after the wait, though nobody was there for the answer.
@@ -150,9 +155,12 @@ private slots:
         QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
         KelvoraApi api(sandbox.baseUrl());
         QVERIFY(greet(api));
-        const Params verify{{QStringLiteral("action"), QStringLiteral("verify_code")}, {QStringLiteral("code"), QStringLiteral("1")}};
+        const Params verify{{QStringLiteral("action"), QStringLiteral("verify_code")},
+                            {QStringLiteral("code"), QStringLiteral("1")}};
 
-        QVERIFY(sandbox.injectFault({{"match", "vote_api"}, {"method", "POST"}, {"status", 500}, {"count", 2}}).value("success").toBool());
+        QVERIFY(sandbox.injectFault({{"match", "vote_api"}, {"method", "POST"}, {"status", 500}, {"count", 2}})
+                    .value("success")
+                    .toBool());
         QCOMPARE(settle(api.get(QStringLiteral("home"))).status(), 200); // another path
         QCOMPARE(settle(api.form(QStringLiteral("vote_api"), verify)).status(), 500);
         QCOMPARE(settle(api.form(QStringLiteral("vote_api"), verify)).status(), 500);
@@ -175,26 +183,30 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("malformed JSON") << QByteArray("POST") << "action=login" << QByteArray(R"({"identifier": "a)") << 400
-                                        << "The request body is not a JSON object.";
-        QTest::newRow("JSON that is not an object") << QByteArray("POST") << "action=login" << QByteArray("[1,2]") << 400
-                                                    << "The request body is not a JSON object.";
-        QTest::newRow("number for a text field") << QByteArray("POST") << "action=login"
-                                                 << QByteArray(R"({"identifier":712345678,"password":"x"})") << 400
-                                                 << "The field \"identifier\" must be text.";
-        QTest::newRow("object for a text field") << QByteArray("POST") << "action=web" << QByteArray(R"({"path":{"a":1}})") << 400
-                                                 << "The field \"path\" must be text.";
+        QTest::newRow("malformed JSON") << QByteArray("POST") << "action=login" << QByteArray(R"({"identifier": "a)")
+                                        << 400 << "The request body is not a JSON object.";
+        QTest::newRow("JSON that is not an object") << QByteArray("POST") << "action=login" << QByteArray("[1,2]")
+                                                    << 400 << "The request body is not a JSON object.";
+        QTest::newRow("number for a text field")
+            << QByteArray("POST") << "action=login" << QByteArray(R"({"identifier":712345678,"password":"x"})") << 400
+            << "The field \"identifier\" must be text.";
+        QTest::newRow("object for a text field")
+            << QByteArray("POST") << "action=web" << QByteArray(R"({"path":{"a":1}})") << 400
+            << "The field \"path\" must be text.";
         QTest::newRow("text for a number") << QByteArray("GET") << "action=award&id=twelve" << QByteArray() << 400
                                            << "The field \"id\" must be a whole number.";
-        QTest::newRow("missing field") << QByteArray("GET") << "action=award" << QByteArray() << 400 << "Say which award.";
-        QTest::newRow("unknown action") << QByteArray("GET") << "action=launch" << QByteArray() << 404 << "Unknown action \"launch\".";
+        QTest::newRow("missing field") << QByteArray("GET") << "action=award" << QByteArray() << 400
+                                       << "Say which award.";
+        QTest::newRow("unknown action") << QByteArray("GET") << "action=launch" << QByteArray() << 404
+                                        << "Unknown action \"launch\".";
         QTest::newRow("no action") << QByteArray("GET") << "" << QByteArray() << 400 << "The request names no action.";
-        QTest::newRow("read sent as a write") << QByteArray("POST") << "action=home" << QByteArray("{}") << 405
-                                              << "\"home\" is read with GET.";
-        QTest::newRow("write sent as a read") << QByteArray("GET") << "action=login" << QByteArray() << 405
-                                              << "\"login\" is sent with POST.";
+        QTest::newRow("read sent as a write")
+            << QByteArray("POST") << "action=home" << QByteArray("{}") << 405 << "\"home\" is read with GET.";
+        QTest::newRow("write sent as a read")
+            << QByteArray("GET") << "action=login" << QByteArray() << 405 << "\"login\" is sent with POST.";
         QTest::newRow("more than 1 MB") << QByteArray("POST") << "action=login"
-                                        << QByteArray(R"({"identifier":")") + QByteArray(1100 * 1024, 'x') + QByteArray(R"("})")
+                                        << QByteArray(R"({"identifier":")") + QByteArray(1100 * 1024, 'x') +
+                                               QByteArray(R"("})")
                                         << 413 << "The request is too large (at most 1 MB).";
     }
 
@@ -213,7 +225,9 @@ private slots:
         QUrl url = sandbox.baseUrl().resolved(QUrl(QStringLiteral("api/v1/app")));
         url.setQuery(query);
         const Raw answer = raw(url, method, body,
-                               {{"X-Kelvora-Token", api.token()->toUtf8()}, {"X-Kelvora-Lang", "en"}, {"Content-Type", "application/json"}});
+                               {{"X-Kelvora-Token", api.token()->toUtf8()},
+                                {"X-Kelvora-Lang", "en"},
+                                {"Content-Type", "application/json"}});
         QCOMPARE(answer.status, status);
         QVERIFY(answer.contentType.startsWith("application/json"));
         QCOMPARE(answer.json().value("success"), QJsonValue(false));
@@ -231,9 +245,11 @@ private slots:
         QVERIFY(logIn(api, QStringLiteral("amina@example.com")).ok());
 
         // Posted as a browser would (no JSON asked for), without the form token.
-        const Raw page = raw(sandbox.baseUrl().resolved(QUrl(QStringLiteral("voter/submit_vote"))), "POST", "election_id=1",
-                             {{"X-Kelvora-Token", api.token()->toUtf8()}, {"X-Kelvora-Lang", "en"},
-                              {"Content-Type", "application/x-www-form-urlencoded"}});
+        const Raw page =
+            raw(sandbox.baseUrl().resolved(QUrl(QStringLiteral("voter/submit_vote"))), "POST", "election_id=1",
+                {{"X-Kelvora-Token", api.token()->toUtf8()},
+                 {"X-Kelvora-Lang", "en"},
+                 {"Content-Type", "application/x-www-form-urlencoded"}});
         QCOMPARE(page.status, 200);
         QVERIFY(page.contentType.startsWith("text/html"));
         QVERIFY(page.body.contains("The form token is missing."));
@@ -241,7 +257,8 @@ private slots:
         const auto flash = settle(api.get(QStringLiteral("flash")));
         QVERIFY(flash.ok());
         QCOMPARE(flash.value.value("ok"), QJsonValue(false));
-        QCOMPARE(flash.value.value("text").toString(), QStringLiteral("The form token is missing. Reload the screen and try again."));
+        QCOMPARE(flash.value.value("text").toString(),
+                 QStringLiteral("The form token is missing. Reload the screen and try again."));
         // Handed out once.
         const auto again = settle(api.get(QStringLiteral("flash")));
         QCOMPARE(again.value.value("ok"), QJsonValue(true));

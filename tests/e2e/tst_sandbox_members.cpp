@@ -27,10 +27,12 @@ QList<QPair<qint64, QList<qint64>>> positionsOf(const QJsonObject &ballot)
 // A complete ballot: the candidate at `pick` (or the last one) for every position.
 Params ballotFields(const QJsonObject &ballot, const QString &csrf, int pick)
 {
-    Params fields{{QStringLiteral("election_id"), QString::number(ballot.value("room").toObject().value("id").toInteger())},
-                  {QStringLiteral("csrf_token"), csrf}};
+    Params fields{
+        {QStringLiteral("election_id"), QString::number(ballot.value("room").toObject().value("id").toInteger())},
+        {QStringLiteral("csrf_token"), csrf}};
     for (const auto &[position, candidates] : positionsOf(ballot))
-        fields.append({QStringLiteral("position_%1").arg(position), QString::number(candidates.value(pick, candidates.last()))});
+        fields.append(
+            {QStringLiteral("position_%1").arg(position), QString::number(candidates.value(pick, candidates.last()))});
     return fields;
 }
 
@@ -49,7 +51,8 @@ QJsonObject get(KelvoraApi &api, const QString &action)
     return settle(api.get(action)).value;
 }
 
-Params meetingPost(const QString &csrf, const QString &action, qint64 motion = 0, const QString &choice = {}, qint64 forMember = 0)
+Params meetingPost(const QString &csrf, const QString &action, qint64 motion = 0, const QString &choice = {},
+                   qint64 forMember = 0)
 {
     Params fields{{QStringLiteral("action"), action}};
     if (motion)
@@ -83,7 +86,8 @@ private slots:
         QCOMPARE(ballot.value("voted"), QJsonValue(false));
         QVERIFY(choicesOf(ballot).isEmpty());
         QVERIFY(positionsOf(ballot).size() >= 2);
-        QCOMPARE(ballot.value("meeting").toObject().value("title").toString(), QStringLiteral("Mkutano Mkuu wa Mwaka 2025"));
+        QCOMPARE(ballot.value("meeting").toObject().value("title").toString(),
+                 QStringLiteral("Mkutano Mkuu wa Mwaka 2025"));
         QVERIFY(!ballot.value("decisions").toArray().isEmpty());
 
         const auto first = settle(api.form(QStringLiteral("voter/submit_vote"), ballotFields(ballot, csrf, 0)));
@@ -114,13 +118,15 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("a position left out") << "drop" << 400 << "Choose a candidate for Mjumbe wa Bodi.";
-        QTest::newRow("candidate of another position") << "swap" << 400 << "That candidate is not standing for Mwenyekiti.";
+        QTest::newRow("candidate of another position")
+            << "swap" << 400 << "That candidate is not standing for Mwenyekiti.";
         QTest::newRow("another election") << "election" << 403 << "This ballot belongs to another election.";
-        QTest::newRow("no form token") << "no csrf" << 403 << "The form token is missing. Reload the screen and try again.";
-        QTest::newRow("wrong form token") << "bad csrf" << 403
-                                          << "The form token is wrong or has expired. Reload the screen and try again.";
-        QTest::newRow("token of an earlier session") << "old csrf" << 403
-                                                     << "The form token is wrong or has expired. Reload the screen and try again.";
+        QTest::newRow("no form token") << "no csrf" << 403
+                                       << "The form token is missing. Reload the screen and try again.";
+        QTest::newRow("wrong form token")
+            << "bad csrf" << 403 << "The form token is wrong or has expired. Reload the screen and try again.";
+        QTest::newRow("token of an earlier session")
+            << "old csrf" << 403 << "The form token is wrong or has expired. Reload the screen and try again.";
     }
 
     void ballotsTheServiceRefuses()
@@ -168,7 +174,8 @@ private slots:
         const QString csrf = state.value("csrf").toString();
         QVERIFY(!csrf.isEmpty());
         QCOMPARE(state.value("present"), QJsonValue(false));
-        QCOMPARE(state.value("quorum").toObject(), (QJsonObject{{"present", 10}, {"required", 13}, {"met", false}, {"proxies", 1}}));
+        QCOMPARE(state.value("quorum").toObject(),
+                 (QJsonObject{{"present", 10}, {"required", 13}, {"met", false}, {"proxies", 1}}));
         const QJsonObject motion = state.value("current").toObject();
         QCOMPARE(motion.value("status").toString(), QStringLiteral("open"));
         QCOMPARE(motion.value("mine"), QJsonValue(false));
@@ -178,29 +185,39 @@ private slots:
         QCOMPARE(proxies.size(), 2);
         const qint64 juma = proxies[0].toObject().value("id").toInteger();
 
-        const auto early = settle(api.form(QStringLiteral("voter/meeting"), meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("yes"))));
+        const auto early = settle(api.form(QStringLiteral("voter/meeting"),
+                                           meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("yes"))));
         QCOMPARE(early.status(), 403);
         QCOMPARE(early.message(), QStringLiteral("Check in first to vote."));
 
-        const auto checkIn = settle(api.form(QStringLiteral("voter/meeting"), meetingPost(csrf, QStringLiteral("check_in"))));
+        const auto checkIn =
+            settle(api.form(QStringLiteral("voter/meeting"), meetingPost(csrf, QStringLiteral("check_in"))));
         QVERIFY2(checkIn.ok(), qPrintable(checkIn.message()));
         QCOMPARE(checkIn.value.value("message").toString(), QStringLiteral("You are marked present."));
         state = get(api, QStringLiteral("my_meeting"));
         QCOMPARE(state.value("present"), QJsonValue(true));
         // 11 present and 3 members represented by a present holder meet the quorum of 13.
-        QCOMPARE(state.value("quorum").toObject(), (QJsonObject{{"present", 11}, {"required", 13}, {"met", true}, {"proxies", 3}}));
+        QCOMPARE(state.value("quorum").toObject(),
+                 (QJsonObject{{"present", 11}, {"required", 13}, {"met", true}, {"proxies", 3}}));
 
-        QVERIFY(settle(api.form(QStringLiteral("voter/meeting"), meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("yes")))).ok());
-        const auto twice = settle(api.form(QStringLiteral("voter/meeting"), meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("no"))));
+        QVERIFY(settle(api.form(QStringLiteral("voter/meeting"),
+                                meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("yes"))))
+                    .ok());
+        const auto twice = settle(api.form(QStringLiteral("voter/meeting"),
+                                           meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("no"))));
         QCOMPARE(twice.status(), 409);
-        const auto proxy = settle(api.form(QStringLiteral("voter/meeting"),
-                                           meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("abstain"), juma)));
+        const auto proxy =
+            settle(api.form(QStringLiteral("voter/meeting"),
+                            meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("abstain"), juma)));
         QVERIFY2(proxy.ok(), qPrintable(proxy.message()));
         QCOMPARE(proxy.value.value("message").toString(), QStringLiteral("Your vote for Juma Komba is in."));
-        const auto notHeld = settle(api.form(QStringLiteral("voter/meeting"),
-                                             meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("yes"), 1)));
+        const auto notHeld =
+            settle(api.form(QStringLiteral("voter/meeting"),
+                            meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("yes"), 1)));
         QCOMPARE(notHeld.message(), QStringLiteral("You do not hold this member's proxy."));
-        const auto badChoice = settle(api.form(QStringLiteral("voter/meeting"), meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("maybe"))));
+        const auto badChoice =
+            settle(api.form(QStringLiteral("voter/meeting"),
+                            meetingPost(csrf, QStringLiteral("vote"), motionId, QStringLiteral("maybe"))));
         QCOMPARE(badChoice.status(), 400);
 
         state = get(api, QStringLiteral("my_meeting"));
@@ -208,7 +225,8 @@ private slots:
         QCOMPARE(state.value("proxies").toArray()[0].toObject().value("voted"), QJsonValue(true));
         QCOMPARE(state.value("proxies").toArray()[1].toObject().value("voted"), QJsonValue(false));
 
-        const auto noToken = settle(api.form(QStringLiteral("voter/meeting"), {{QStringLiteral("action"), QStringLiteral("check_in")}}));
+        const auto noToken =
+            settle(api.form(QStringLiteral("voter/meeting"), {{QStringLiteral("action"), QStringLiteral("check_in")}}));
         QCOMPARE(noToken.status(), 403);
     }
 

@@ -22,8 +22,8 @@ Target targetOf(KelvoraApi &api, const QString &code)
 {
     Target t;
     const auto found = settle(api.get(QStringLiteral("find"), {{QStringLiteral("code"), code}}));
-    const auto award =
-        settle(api.get(QStringLiteral("award"), {{QStringLiteral("id"), QString::number(found.value.value("id").toInteger())}}));
+    const auto award = settle(api.get(QStringLiteral("award"),
+                                      {{QStringLiteral("id"), QString::number(found.value.value("id").toInteger())}}));
     t.award = award.value.value("award").toObject();
     t.uuid = t.award.value("uuid").toString();
     for (const QJsonValue &c : t.award.value("categories").toArray()) {
@@ -66,7 +66,8 @@ qint64 votesOf(KelvoraApi &api, qint64 awardId, qint64 nomineeId)
 
 QList<QJsonObject> awardsOf(KelvoraApi &api, const QString &phase, const QString &q = {})
 {
-    const auto answer = settle(api.get(QStringLiteral("awards"), {{QStringLiteral("q"), q}, {QStringLiteral("phase"), phase}}));
+    const auto answer =
+        settle(api.get(QStringLiteral("awards"), {{QStringLiteral("q"), q}, {QStringLiteral("phase"), phase}}));
     QList<QJsonObject> out;
     for (const QJsonValue &a : answer.value.value("awards").toArray())
         out.append(a.toObject());
@@ -96,13 +97,15 @@ private slots:
 
         const auto sent = settle(api.form(QStringLiteral("vote_api"), sendCode(t, QStringLiteral("+255 712 999 888"))));
         QVERIFY2(sent.ok(), qPrintable(sent.message()));
-        QCOMPARE(sent.value.value("message").toString(), QStringLiteral("We sent a code by SMS to 0712 999 888. Type it below."));
+        QCOMPARE(sent.value.value("message").toString(),
+                 QStringLiteral("We sent a code by SMS to 0712 999 888. Type it below."));
         const QString code = sandbox.smsCode(QStringLiteral("0712999888"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(code).hasMatch());
         QVERIFY(sandbox.log().contains(QStringLiteral("SMS to 0712999888: code ") + code));
         QCOMPARE(votesOf(api, awardId, nomineeId), before); // nothing counted before the code
 
-        const auto verified = settle(api.form(QStringLiteral("vote_api"), verifyCode(QStringLiteral(" ") + code + QStringLiteral(" "))));
+        const auto verified =
+            settle(api.form(QStringLiteral("vote_api"), verifyCode(QStringLiteral(" ") + code + QStringLiteral(" "))));
         QVERIFY2(verified.ok(), qPrintable(verified.message()));
         QVERIFY(verified.value.value("message").toString().contains(t.nominee.value("name").toString()));
         QCOMPARE(votesOf(api, awardId, nomineeId), before + 1);
@@ -116,7 +119,8 @@ private slots:
         // Another device with the same number is refused too; another number is not.
         KelvoraApi other(sandbox.baseUrl());
         QVERIFY(greet(other));
-        QCOMPARE(settle(other.form(QStringLiteral("vote_api"), sendCode(t, QStringLiteral("0712999888")))).status(), 409);
+        QCOMPARE(settle(other.form(QStringLiteral("vote_api"), sendCode(t, QStringLiteral("0712999888")))).status(),
+                 409);
         QVERIFY(settle(other.form(QStringLiteral("vote_api"), sendCode(t, QStringLiteral("0712999777")))).ok());
     }
 
@@ -172,17 +176,24 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("not a registered voter") << "A7B3C2" << "0712000333" << 403
-                                                << "Only registered voters of Tuzo za Wajasiriamali Arusha can vote.";
-        QTest::newRow("blocked voter") << "A7B3C2" << "0765000117" << 403 << "This number is not allowed to vote.";
-        QTest::newRow("votes bought on the website") << "C0FFEE" << "0712000333" << 403
-                                                     << "Votes for this award are bought on the website.";
-        QTest::newRow("nominations still open") << "D0D0A1" << "0712000333" << 403 << "Voting has not started yet.";
-        QTest::newRow("upcoming") << "B4A11E" << "0712000333" << 403 << "Voting has not started yet.";
-        QTest::newRow("ended") << "7EAC4E" << "0712000333" << 403 << "Voting has ended.";
-        QTest::newRow("archived") << "F11A23" << "0712000333" << 403 << "This award has been archived.";
-        QTest::newRow("not a mobile number") << "4CC1EF" << "12345" << 400
-                                             << "Enter a valid phone number, for example 0712345678.";
+        QTest::newRow("not a registered voter")
+            << "A7B3C2"
+            << "0712000333" << 403 << "Only registered voters of Tuzo za Wajasiriamali Arusha can vote.";
+        QTest::newRow("blocked voter") << "A7B3C2"
+                                       << "0765000117" << 403 << "This number is not allowed to vote.";
+        QTest::newRow("votes bought on the website")
+            << "C0FFEE"
+            << "0712000333" << 403 << "Votes for this award are bought on the website.";
+        QTest::newRow("nominations still open") << "D0D0A1"
+                                                << "0712000333" << 403 << "Voting has not started yet.";
+        QTest::newRow("upcoming") << "B4A11E"
+                                  << "0712000333" << 403 << "Voting has not started yet.";
+        QTest::newRow("ended") << "7EAC4E"
+                               << "0712000333" << 403 << "Voting has ended.";
+        QTest::newRow("archived") << "F11A23"
+                                  << "0712000333" << 403 << "This award has been archived.";
+        QTest::newRow("not a mobile number") << "4CC1EF"
+                                             << "12345" << 400 << "Enter a valid phone number, for example 0712345678.";
     }
 
     void votesTheServiceRefuses()
@@ -213,7 +224,8 @@ private slots:
         QVERIFY(greet(api));
         const Target t = targetOf(api, QStringLiteral("A7B3C2"));
         QVERIFY(settle(api.form(QStringLiteral("vote_api"), sendCode(t, QStringLiteral("0765000111")))).ok());
-        QVERIFY(settle(api.form(QStringLiteral("vote_api"), verifyCode(sandbox.smsCode(QStringLiteral("0765000111"))))).ok());
+        QVERIFY(settle(api.form(QStringLiteral("vote_api"), verifyCode(sandbox.smsCode(QStringLiteral("0765000111")))))
+                    .ok());
     }
 
     void awardListsFollowPhasesAndVotes()
@@ -290,18 +302,22 @@ private slots:
             QVERIFY(!o.value("title").toString().isEmpty());
             QVERIFY(!o.value("ends_at").toString().isEmpty());
             if (o.value("kind") == QJsonValue("award")) {
-                const auto award = settle(api.get(QStringLiteral("award"), {{QStringLiteral("id"), QString::number(o.value("id").toInteger())}}));
+                const auto award = settle(api.get(
+                    QStringLiteral("award"), {{QStringLiteral("id"), QString::number(o.value("id").toInteger())}}));
                 QCOMPARE(award.value.value("award").toObject().value("phase").toString(), QStringLiteral("voting"));
             } else {
-                const auto decision = settle(api.get(QStringLiteral("decision"), {{QStringLiteral("d"), QString::number(o.value("id").toInteger())}}));
+                const auto decision = settle(api.get(
+                    QStringLiteral("decision"), {{QStringLiteral("d"), QString::number(o.value("id").toInteger())}}));
                 QCOMPARE(decision.value.value("decision").toObject().value("state").toString(), QStringLiteral("open"));
             }
         }
         QCOMPARE(kinds, (QSet<QString>{"award", "decision"}));
 
-        const auto award = settle(api.get(QStringLiteral("find"), {{QStringLiteral("code"), QStringLiteral(" 4cc1ef ")}}));
+        const auto award =
+            settle(api.get(QStringLiteral("find"), {{QStringLiteral("code"), QStringLiteral(" 4cc1ef ")}}));
         QCOMPARE(award.value.value("kind").toString(), QStringLiteral("award"));
-        const auto election = settle(api.get(QStringLiteral("find"), {{QStringLiteral("code"), QStringLiteral("B7A2C9")}}));
+        const auto election =
+            settle(api.get(QStringLiteral("find"), {{QStringLiteral("code"), QStringLiteral("B7A2C9")}}));
         QCOMPARE(election.value.value("kind").toString(), QStringLiteral("election"));
         QVERIFY(!election.value.value("name").toString().isEmpty());
         const auto none = settle(api.get(QStringLiteral("find"), {{QStringLiteral("code"), QStringLiteral("ABCDEF")}}));

@@ -76,7 +76,8 @@ private slots:
         QCOMPARE(settle(api.get(QStringLiteral("home"))).message(),
                  QStringLiteral("Muda wa kikao chako umekwisha. Fungua programu upya."));
         // Web forms do not answer 401; they refuse the unknown device.
-        const auto form = settle(api.form(QStringLiteral("vote_api"), {{QStringLiteral("action"), QStringLiteral("verify_code")}}));
+        const auto form =
+            settle(api.form(QStringLiteral("vote_api"), {{QStringLiteral("action"), QStringLiteral("verify_code")}}));
         QCOMPARE(form.status(), 403);
         QVERIFY(!form.error->unauthorized);
     }
@@ -89,16 +90,56 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("roomType");
 
-        QTest::newRow("member by e-mail") << "amina@example.com" << "kura1234" << "" << "voter" << "private";
-        QTest::newRow("e-mail in other case, spaces around") << "  Amina@Example.COM " << "kura1234" << "" << "voter" << "private";
-        QTest::newRow("phone in international form") << "+255 712 345 678" << "kura1234" << "" << "voter" << "private";
-        QTest::newRow("voter of a public award") << "0713111222" << "kura1234" << "" << "voter" << "public";
-        QTest::newRow("organizer") << "mussa@example.com" << "kura1234" << "" << "admin" << "private";
-        QTest::newRow("super administrator") << "admin@example.com" << "kura1234" << "" << "sadmin" << "";
-        QTest::newRow("wrong password") << "0712345678" << "kura12345" << "Wrong phone number, email or password." << "" << "";
-        QTest::newRow("password with a space") << "0712345678" << "kura1234 " << "Wrong phone number, email or password." << "" << "";
-        QTest::newRow("unknown account") << "nobody@example.com" << "kura1234" << "Wrong phone number, email or password." << "" << "";
-        QTest::newRow("empty fields") << "" << "" << "Enter your phone number or email and your password." << "" << "";
+        QTest::newRow("member by e-mail") << "amina@example.com"
+                                          << "kura1234"
+                                          << ""
+                                          << "voter"
+                                          << "private";
+        QTest::newRow("e-mail in other case, spaces around") << "  Amina@Example.COM "
+                                                             << "kura1234"
+                                                             << ""
+                                                             << "voter"
+                                                             << "private";
+        QTest::newRow("phone in international form") << "+255 712 345 678"
+                                                     << "kura1234"
+                                                     << ""
+                                                     << "voter"
+                                                     << "private";
+        QTest::newRow("voter of a public award") << "0713111222"
+                                                 << "kura1234"
+                                                 << ""
+                                                 << "voter"
+                                                 << "public";
+        QTest::newRow("organizer") << "mussa@example.com"
+                                   << "kura1234"
+                                   << ""
+                                   << "admin"
+                                   << "private";
+        QTest::newRow("super administrator") << "admin@example.com"
+                                             << "kura1234"
+                                             << ""
+                                             << "sadmin"
+                                             << "";
+        QTest::newRow("wrong password") << "0712345678"
+                                        << "kura12345"
+                                        << "Wrong phone number, email or password."
+                                        << ""
+                                        << "";
+        QTest::newRow("password with a space") << "0712345678"
+                                               << "kura1234 "
+                                               << "Wrong phone number, email or password."
+                                               << ""
+                                               << "";
+        QTest::newRow("unknown account") << "nobody@example.com"
+                                         << "kura1234"
+                                         << "Wrong phone number, email or password."
+                                         << ""
+                                         << "";
+        QTest::newRow("empty fields") << ""
+                                      << ""
+                                      << "Enter your phone number or email and your password."
+                                      << ""
+                                      << "";
     }
 
     void loginAnswers()
@@ -172,7 +213,8 @@ private slots:
         const auto again = settle(api.post(QStringLiteral("choose"), {{QStringLiteral("key"), voter.value("key")}}));
         QCOMPARE(again.status(), 400);
         QCOMPARE(again.message(), QStringLiteral("This choice has expired. Log in again."));
-        const auto made = settle(api.post(QStringLiteral("choose"), {{QStringLiteral("key"), QStringLiteral("made-up")}}));
+        const auto made =
+            settle(api.post(QStringLiteral("choose"), {{QStringLiteral("key"), QStringLiteral("made-up")}}));
         QCOMPARE(made.status(), 400);
 
         // The other account through a fresh login; a member has a ballot, not a dashboard.
@@ -213,7 +255,8 @@ private slots:
         api.setLang(QStringLiteral("en"));
         QVERIFY(logIn(api, QStringLiteral("mussa@example.com")).ok());
 
-        const auto web = settle(api.post(QStringLiteral("web"), {{QStringLiteral("path"), QStringLiteral("admin/reports")}}));
+        const auto web =
+            settle(api.post(QStringLiteral("web"), {{QStringLiteral("path"), QStringLiteral("admin/reports")}}));
         QVERIFY2(web.ok(), qPrintable(web.message()));
         const QUrl url(web.value.value("url").toString());
         QCOMPARE(url.host(), sandbox.baseUrl().host());
@@ -225,7 +268,8 @@ private slots:
         QVERIFY(first.body.contains(QStringLiteral("admin/reports")));
         QCOMPARE(browse(url).status, 410);
 
-        const auto foreign = settle(api.post(QStringLiteral("web"), {{QStringLiteral("path"), QStringLiteral("https://example.com/")}}));
+        const auto foreign =
+            settle(api.post(QStringLiteral("web"), {{QStringLiteral("path"), QStringLiteral("https://example.com/")}}));
         QCOMPARE(foreign.status(), 400);
     }
 

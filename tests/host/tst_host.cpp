@@ -1,9 +1,9 @@
 #include "core/app_state.h"
-#include "ui/shell/app_ui.h"
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "fakes.h"
 #include "host_window.h"
+#include "ui/shell/app_ui.h"
 #include "url_opener.h"
 
 #include <QApplication>

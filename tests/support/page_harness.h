@@ -5,9 +5,9 @@
 // program's fonts are loaded, as the program does at start.
 
 #include "core/app_state.h"
-#include "ui/shell/app_ui.h"
 #include "fakes.h"
 #include "scripted_server.h"
+#include "ui/shell/app_ui.h"
 
 #include <QAccessible>
 #include <QColor>
@@ -42,36 +42,36 @@ public:
         engine = std::make_unique<QQmlEngine>();
         app_ui::prepareEngine(*engine, state.get());
         QQmlComponent component(engine.get());
-        component.setData(
-            "import QtQuick\n"
-            "import QtQuick.Controls.Basic\n"
-            "import Kelvora\n"
-            "Window {\n"
-            "    id: root\n"
-            "    property url pageUrl\n"
-            "    property var pageProperties: ({})\n"
-            "    readonly property alias stack: stack\n"
-            "    color: KelvoraTheme.background\n"
-            "    function back() { stack.pop() }\n"
-            "    function build() {\n"
-            "        stack.clear(StackView.Immediate)\n"
-            "        stack.push(blank, {}, StackView.Immediate)\n"
-            "        stack.push(pageUrl, pageProperties, StackView.Immediate)\n"
-            "    }\n"
-            "    property string builtLang: AppState.lang\n"
-            "    onBuiltLangChanged: if (stack.depth > 0) build()\n"
-            "    Component { id: blank; Item { objectName: \"blank\" } }\n"
-            "    NavStack { id: stack; objectName: \"stack\"; anchors.fill: parent }\n"
-            "    ToastView {}\n"
-            "}\n",
-            QUrl(QStringLiteral("qrc:/tests/harness.qml")));
+        component.setData("import QtQuick\n"
+                          "import QtQuick.Controls.Basic\n"
+                          "import Kelvora\n"
+                          "Window {\n"
+                          "    id: root\n"
+                          "    property url pageUrl\n"
+                          "    property var pageProperties: ({})\n"
+                          "    readonly property alias stack: stack\n"
+                          "    color: KelvoraTheme.background\n"
+                          "    function back() { stack.pop() }\n"
+                          "    function build() {\n"
+                          "        stack.clear(StackView.Immediate)\n"
+                          "        stack.push(blank, {}, StackView.Immediate)\n"
+                          "        stack.push(pageUrl, pageProperties, StackView.Immediate)\n"
+                          "    }\n"
+                          "    property string builtLang: AppState.lang\n"
+                          "    onBuiltLangChanged: if (stack.depth > 0) build()\n"
+                          "    Component { id: blank; Item { objectName: \"blank\" } }\n"
+                          "    NavStack { id: stack; objectName: \"stack\"; anchors.fill: parent }\n"
+                          "    ToastView {}\n"
+                          "}\n",
+                          QUrl(QStringLiteral("qrc:/tests/harness.qml")));
         if (!component.isReady()) {
             qWarning().noquote() << component.errorString();
             return false;
         }
-        QObject *root = component.createWithInitialProperties(
-            {{QStringLiteral("width"), width}, {QStringLiteral("height"), height},
-             {QStringLiteral("pageUrl"), QUrl(pageUrl)}, {QStringLiteral("pageProperties"), properties}});
+        QObject *root = component.createWithInitialProperties({{QStringLiteral("width"), width},
+                                                               {QStringLiteral("height"), height},
+                                                               {QStringLiteral("pageUrl"), QUrl(pageUrl)},
+                                                               {QStringLiteral("pageProperties"), properties}});
         if (!root) {
             qWarning().noquote() << component.errorString();
             return false;
@@ -132,8 +132,7 @@ public:
     }
     // The item with that object name under `in` (the window when null): a shown one when there is one,
     // else the first in the item tree, else an object child (a popup not open).
-    template<typename T = QQuickItem>
-    T *find(const QString &name, QObject *in = nullptr) const
+    template<typename T = QQuickItem> T *find(const QString &name, QObject *in = nullptr) const
     {
         QObject *from = in ? in : static_cast<QObject *>(window.get());
         QQuickItem *root = qobject_cast<QQuickItem *>(from);

@@ -91,7 +91,8 @@ void SandboxProcess::advanceClock(qint64 seconds)
 
 int SandboxProcess::requestCount(const QString &match)
 {
-    return control("GET", QStringLiteral("_sandbox/requests?match=") + QString::fromLatin1(QUrl::toPercentEncoding(match)))
+    return control("GET",
+                   QStringLiteral("_sandbox/requests?match=") + QString::fromLatin1(QUrl::toPercentEncoding(match)))
         .value("count")
         .toInt(-1);
 }
@@ -119,6 +120,6 @@ Outcome<QJsonObject> logIn(KelvoraApi &api, const QString &identifier, const QSt
 {
     if (!api.token())
         greet(api);
-    return settle(api.post(QStringLiteral("login"), {{QStringLiteral("identifier"), identifier},
-                                                     {QStringLiteral("password"), password}}));
+    return settle(api.post(QStringLiteral("login"),
+                           {{QStringLiteral("identifier"), identifier}, {QStringLiteral("password"), password}}));
 }

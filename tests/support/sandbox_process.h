@@ -54,8 +54,7 @@ private:
 };
 
 // The outcome of one service call, waited for: its value, or the ApiException it failed with.
-template<typename T>
-struct Outcome
+template<typename T> struct Outcome
 {
     T value{};
     std::optional<ApiException> error;
@@ -66,8 +65,7 @@ struct Outcome
 };
 
 namespace detail {
-template<typename T>
-QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
+template<typename T> QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
 {
     Outcome<T> out;
     try {
@@ -80,8 +78,7 @@ QCoro::Task<Outcome<T>> capture(QCoro::Task<T> task)
 } // namespace detail
 
 // Runs a service call to its end (a nested event loop) without letting its failure escape.
-template<typename T>
-Outcome<T> settle(QCoro::Task<T> task)
+template<typename T> Outcome<T> settle(QCoro::Task<T> task)
 {
     return QCoro::waitFor(detail::capture(std::move(task)));
 }
@@ -89,4 +86,5 @@ Outcome<T> settle(QCoro::Task<T> task)
 // Greets the sandbox without a token and keeps the new device token; false when that failed.
 bool greet(KelvoraApi &api);
 // Logs in (greeting first when the client has no token yet); the answer of "login".
-Outcome<QJsonObject> logIn(KelvoraApi &api, const QString &identifier, const QString &password = QStringLiteral("kura1234"));
+Outcome<QJsonObject> logIn(KelvoraApi &api, const QString &identifier,
+                           const QString &password = QStringLiteral("kura1234"));

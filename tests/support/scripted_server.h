@@ -19,7 +19,7 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;      // without the leading "/"
+        QString path; // without the leading "/"
         QByteArray rawQuery;
         QList<QPair<QByteArray, QByteArray>> headers; // in the order they came
         QByteArray body;

@@ -38,8 +38,7 @@ inline QCoro::Task<> captureVoid(QCoro::Task<> &task, std::exception_ptr &error,
 
 } // namespace testing_detail
 
-template<typename T>
-T await(QCoro::Task<T> task, int timeoutMs = 120000)
+template<typename T> T await(QCoro::Task<T> task, int timeoutMs = 120000)
 {
     QEventLoop loop;
     bool done = false;

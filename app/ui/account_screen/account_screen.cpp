@@ -81,7 +81,7 @@ QString AccountScreen::roomName() const
 QString AccountScreen::avatarIcon() const
 {
     return state() && state()->type() == QLatin1String("voter") ? QStringLiteral("how_to_vote")
-                                                                 : QStringLiteral("admin_panel_settings");
+                                                                : QStringLiteral("admin_panel_settings");
 }
 
 QString AccountScreen::lang() const

@@ -15,10 +15,10 @@ QVariantList ChooseAccountScreen::rows() const
     for (const QVariant &value : m_choices) {
         const QVariantMap choice = value.toMap();
         const bool voter = choice.value(QStringLiteral("type")).toString() == QLatin1String("voter");
-        rows.append(QVariantMap{{QStringLiteral("label"), choice.value(QStringLiteral("label")).toString()},
-                                {QStringLiteral("detail"), choice.value(QStringLiteral("detail")).toString()},
-                                {QStringLiteral("icon"), voter ? QStringLiteral("how_to_vote")
-                                                               : QStringLiteral("admin_panel_settings")}});
+        rows.append(QVariantMap{
+            {QStringLiteral("label"), choice.value(QStringLiteral("label")).toString()},
+            {QStringLiteral("detail"), choice.value(QStringLiteral("detail")).toString()},
+            {QStringLiteral("icon"), voter ? QStringLiteral("how_to_vote") : QStringLiteral("admin_panel_settings")}});
     }
     return rows;
 }

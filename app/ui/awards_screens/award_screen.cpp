@@ -4,9 +4,9 @@
 #include "ui/awards_screens/award_fields.h"
 #include "ui/awards_screens/awards_rules.h"
 #include "ui/common/formats.h"
-#include "ui/shell/loader.h"
-#include "ui/poster_screen/poster_rules.h"
 #include "ui/common/web_page.h"
+#include "ui/poster_screen/poster_rules.h"
+#include "ui/shell/loader.h"
 
 AwardScreen::AwardScreen(QObject *parent)
     : Screen(parent)
@@ -18,7 +18,8 @@ AwardScreen::AwardScreen(QObject *parent)
 
 void AwardScreen::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
 }
 
 void AwardScreen::setAwardId(const QString &id)
@@ -47,7 +48,8 @@ QVariantMap AwardScreen::header(const QVariantMap &award) const
             {QStringLiteral("organization"), text(award, QStringLiteral("organization"))},
             {QStringLiteral("logo"), text(award, QStringLiteral("logo"))},
             {QStringLiteral("phase"), award.value(QStringLiteral("phase"))},
-            {QStringLiteral("codeText"), state()->t(QStringLiteral("code")) + QLatin1Char(' ') + text(award, QStringLiteral("code"))},
+            {QStringLiteral("codeText"),
+             state()->t(QStringLiteral("code")) + QLatin1Char(' ') + text(award, QStringLiteral("code"))},
             {QStringLiteral("dateLine"), dates},
             {QStringLiteral("liveResultsOff"), !isTrue(award, QStringLiteral("live_results"))}};
 }
@@ -61,14 +63,15 @@ QString AwardScreen::votesText(const QVariantMap &nominee) const
 {
     if (!award_fields::has(nominee, QStringLiteral("votes")))
         return {};
-    const TextParams params{{QStringLiteral("n"), formats::fmtNum(award_fields::number(nominee, QStringLiteral("votes")))}};
+    const TextParams params{
+        {QStringLiteral("n"), formats::fmtNum(award_fields::number(nominee, QStringLiteral("votes")))}};
     return state()->t(QStringLiteral("votes_n"), params);
 }
 
 void AwardScreen::share(const QVariantMap &award) const
 {
-    const QString text = award_fields::text(award, QStringLiteral("name")) + QLatin1Char('\n')
-                         + award_fields::text(award, QStringLiteral("link"));
+    const QString text = award_fields::text(award, QStringLiteral("name")) + QLatin1Char('\n') +
+                         award_fields::text(award, QStringLiteral("link"));
     web_page::open(*state(), web_page::whatsAppLink(text));
 }
 

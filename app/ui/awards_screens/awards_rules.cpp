@@ -37,14 +37,15 @@ std::optional<DateLine> dateLine(const QVariantMap &award)
         line.labelKey = QStringLiteral("phase_ended");
     else
         line.labelKey = QStringLiteral("voting_opens");
-    line.date = award.value(phase == QLatin1String("upcoming") ? QStringLiteral("voting_start") : QStringLiteral("voting_end"));
+    line.date =
+        award.value(phase == QLatin1String("upcoming") ? QStringLiteral("voting_start") : QStringLiteral("voting_end"));
     return line;
 }
 
 bool canVote(const QVariantMap &award)
 {
-    return award_fields::text(award, QStringLiteral("phase")) == QLatin1String("voting")
-           && award_fields::isTrue(award, QStringLiteral("free_votes"));
+    return award_fields::text(award, QStringLiteral("phase")) == QLatin1String("voting") &&
+           award_fields::isTrue(award, QStringLiteral("free_votes"));
 }
 
 } // namespace awards

@@ -15,7 +15,8 @@ AwardsScreen::AwardsScreen(QObject *parent)
 
 void AwardsScreen::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
     connect(state(), &AppState::changed, this, &AwardsScreen::chipsChanged);
 }
 
@@ -43,10 +44,11 @@ QVariantList AwardsScreen::chips() const
 {
     QVariantList out;
     for (const QString &key : awards::phases()) {
-        out.append(QVariantMap{{QStringLiteral("key"), key},
-                               {QStringLiteral("label"), state() ? state()->t(key) : key},
-                               {QStringLiteral("icon"), key == QLatin1String("top") ? QStringLiteral("military_tech") : QString()},
-                               {QStringLiteral("selected"), key == m_phase}});
+        out.append(QVariantMap{
+            {QStringLiteral("key"), key},
+            {QStringLiteral("label"), state() ? state()->t(key) : key},
+            {QStringLiteral("icon"), key == QLatin1String("top") ? QStringLiteral("military_tech") : QString()},
+            {QStringLiteral("selected"), key == m_phase}});
     }
     return out;
 }
@@ -91,5 +93,6 @@ QVariantMap AwardsScreen::card(const QVariantMap &award, int index) const
             {QStringLiteral("rankColor"), look.text},
             {QStringLiteral("votedText"), state()->t(QStringLiteral("people_voted"), voted)},
             {QStringLiteral("votersText"), state()->t(QStringLiteral("voters_n"), voters)},
-            {QStringLiteral("codeText"), state()->t(QStringLiteral("code")) + QLatin1Char(' ') + text(award, QStringLiteral("code"))}};
+            {QStringLiteral("codeText"),
+             state()->t(QStringLiteral("code")) + QLatin1Char(' ') + text(award, QStringLiteral("code"))}};
 }

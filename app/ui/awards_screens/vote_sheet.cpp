@@ -98,7 +98,8 @@ QCoro::Task<> VoteSheet::run(bool verifying)
     setMessage({}, false);
     Params fields;
     if (verifying) {
-        fields = {{QStringLiteral("action"), QStringLiteral("verify_code")}, {QStringLiteral("code"), m_code.trimmed()}};
+        fields = {{QStringLiteral("action"), QStringLiteral("verify_code")},
+                  {QStringLiteral("code"), m_code.trimmed()}};
     } else {
         QVariantMap ids{{QStringLiteral("category"), m_categoryId}};
         fields = {{QStringLiteral("action"), QStringLiteral("send_code")},

@@ -27,8 +27,8 @@ std::optional<QDateTime> parseDateTime(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}(:?\d{2})?)?$)"));
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[T ]\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}(:?\d{2})?)?$)"));
     QString text = value.toString().trimmed();
     if (!shape.match(text).hasMatch())
         return std::nullopt;
@@ -48,8 +48,8 @@ QString dateTime(const QString &lang, const QVariant &value)
     const QTime time = moment->time();
     const QString minutes = QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
     if (lang == QLatin1String("sw")) {
-        static const char *const months[] = {"Januari", "Februari", "Machi",    "Aprili",  "Mei",      "Juni",
-                                             "Julai",   "Agosti",   "Septemba", "Oktoba",  "Novemba", "Desemba"};
+        static const char *const months[] = {"Januari", "Februari", "Machi",    "Aprili", "Mei",     "Juni",
+                                             "Julai",   "Agosti",   "Septemba", "Oktoba", "Novemba", "Desemba"};
         return QStringLiteral("%1 %2 %3, %4:%5")
             .arg(date.day())
             .arg(QLatin1String(months[date.month() - 1]))

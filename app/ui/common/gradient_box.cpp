@@ -104,8 +104,8 @@ void GradientBox::paint(QPainter *painter)
         return;
     // Cover the box, cropping the picture's overflow equally on both sides.
     const QSizeF scaled = QSizeF(m_picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
-                        scaled.width(), scaled.height());
+    const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2, scaled.width(),
+                        scaled.height());
     painter->setClipPath(shape);
     painter->drawImage(target, m_picture);
 }

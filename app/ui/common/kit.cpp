@@ -17,8 +17,8 @@ QString textOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int
-        || value.typeId() == QMetaType::LongLong)
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+        value.typeId() == QMetaType::LongLong)
         return i18n::valueText(value);
     return value.toString();
 }
@@ -79,8 +79,8 @@ QVariantMap Kit::phasePill(const QVariant &phase) const
 
 QString Kit::resultText(double percent, const QVariant &votes) const
 {
-    return formats::percentText(percent) + QStringLiteral("% · ")
-           + t(QStringLiteral("votes_n"), formats::fmtNum(votes.toDouble()));
+    return formats::percentText(percent) + QStringLiteral("% · ") +
+           t(QStringLiteral("votes_n"), formats::fmtNum(votes.toDouble()));
 }
 
 double Kit::barFill(double percent) const
@@ -130,8 +130,7 @@ void Kit::reveal(QQuickItem *item) const
         return;
     const QRectF area = item->mapRectToItem(content, item->boundingRect());
     const double top = layout::revealTop(view->property("contentY").toDouble(), view->height(),
-                                         view->property("contentHeight").toDouble(), area.top(), area.bottom(),
-                                         12);
+                                         view->property("contentHeight").toDouble(), area.top(), area.bottom(), 12);
     view->setProperty("contentY", top);
 }
 
@@ -165,14 +164,14 @@ QVariantMap Kit::roomHeader(const QVariantMap &room) const
     const QVariant end = room.value(QStringLiteral("voting_end"));
     if (end.isValid() && !end.isNull()) {
         const bool before = phase == QLatin1String("upcoming") || phase == QLatin1String("nomination");
-        dates = before ? t(QStringLiteral("voting_opens")) + QStringLiteral(": ")
-                             + dateTime(room.value(QStringLiteral("voting_start")))
+        dates = before ? t(QStringLiteral("voting_opens")) + QStringLiteral(": ") +
+                             dateTime(room.value(QStringLiteral("voting_start")))
                        : t(QStringLiteral("voting_ends")) + QStringLiteral(": ") + dateTime(end);
     }
     return {{QStringLiteral("name"), textOf(room.value(QStringLiteral("name")))},
-            {QStringLiteral("codeLine"), t(QStringLiteral("code")) + QLatin1Char(' ')
-                                             + textOf(room.value(QStringLiteral("code"))) + QStringLiteral(" · ")
-                                             + t(QStringLiteral("phase_") + phase)},
+            {QStringLiteral("codeLine"), t(QStringLiteral("code")) + QLatin1Char(' ') +
+                                             textOf(room.value(QStringLiteral("code"))) + QStringLiteral(" · ") +
+                                             t(QStringLiteral("phase_") + phase)},
             {QStringLiteral("dates"), dates}};
 }
 

@@ -34,8 +34,7 @@ double barFill(double percent)
     return std::clamp(percent / 100, 0.0, 1.0);
 }
 
-double revealTop(double viewTop, double viewHeight, double contentHeight, double top, double bottom,
-                 double margin)
+double revealTop(double viewTop, double viewHeight, double contentHeight, double top, double bottom, double margin)
 {
     double wanted = viewTop;
     if (bottom + margin > viewTop + viewHeight)

@@ -32,7 +32,6 @@ double barFill(double percent);
 // Where a scrolling view must stand (its new top, in content units) so that a stretch from `top` to
 // `bottom` of its content is seen whole with `margin` around it, moving as little as possible and never
 // past either end of the content. A stretch taller than the view shows its top.
-double revealTop(double viewTop, double viewHeight, double contentHeight, double top, double bottom,
-                 double margin);
+double revealTop(double viewTop, double viewHeight, double contentHeight, double top, double bottom, double margin);
 
 } // namespace layout

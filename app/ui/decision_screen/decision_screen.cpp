@@ -2,10 +2,10 @@
 
 #include "core/app_state.h"
 #include "ui/common/formats.h"
-#include "ui/shell/loader.h"
-#include "ui/voter_screens/member_fields.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
+#include "ui/shell/loader.h"
+#include "ui/voter_screens/member_fields.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -14,7 +14,8 @@ using namespace member_fields;
 
 void DecisionScreen::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
     connect(m_loader, &Loader::changed, this, &DecisionScreen::rebuild);
     if (const std::optional<QJsonObject> account = state()->account())
         m_phone = text(*account, "phone");
@@ -189,26 +190,30 @@ void DecisionScreen::rebuild()
         {QStringLiteral("question"), text(data, "question")},
         {QStringLiteral("details"), text(data, "details")},
         // "open" (green), "upcoming" (amber) or "other" (grey): the state pill's colour.
-        {QStringLiteral("stateTone"), open ? QStringLiteral("open") : upcoming ? QStringLiteral("upcoming") : QStringLiteral("other")},
+        {QStringLiteral("stateTone"), open       ? QStringLiteral("open")
+                                      : upcoming ? QStringLiteral("upcoming")
+                                                 : QStringLiteral("other")},
         {QStringLiteral("stateLabel"), state()->t(QStringLiteral("state_") + stateName)},
         {QStringLiteral("open"), open},
         {QStringLiteral("timeLeft"),
          open ? formats::timeLeft(lang, orNull(data.value(QLatin1String("closes_at"))), QDateTime::currentDateTime())
               : QString()},
         {QStringLiteral("upcoming"), upcoming},
-        {QStringLiteral("opensLine"),
-         upcoming ? state()->t(QStringLiteral("opens")) + QLatin1Char(' ')
-                        + formats::dateTime(lang, orNull(data.value(QLatin1String("opens_at"))))
-                  : QString()},
+        {QStringLiteral("opensLine"), upcoming
+                                          ? state()->t(QStringLiteral("opens")) + QLatin1Char(' ') +
+                                                formats::dateTime(lang, orNull(data.value(QLatin1String("opens_at"))))
+                                          : QString()},
         {QStringLiteral("isPublic"), isPublic},
-        {QStringLiteral("audienceLabel"), state()->t(isPublic ? QStringLiteral("anyone_can_vote") : QStringLiteral("members_only"))},
+        {QStringLiteral("audienceLabel"),
+         state()->t(isPublic ? QStringLiteral("anyone_can_vote") : QStringLiteral("members_only"))},
         {QStringLiteral("hasMyVote"), hasMyVote},
         {QStringLiteral("myVoteLine"),
          hasMyVote ? state()->t(QStringLiteral("your_vote_recorded")) + QStringLiteral(": ") + myLabel : QString()},
         {QStringLiteral("showAnswer"), open && !hasMyVote},
         {QStringLiteral("member"), flag(data, "logged_in_member")},
         {QStringLiteral("options"), optionList},
-        {QStringLiteral("resultsTitle"), state()->t(closed ? QStringLiteral("final_result") : QStringLiteral("results_so_far"))},
+        {QStringLiteral("resultsTitle"),
+         state()->t(closed ? QStringLiteral("final_result") : QStringLiteral("results_so_far"))},
         {QStringLiteral("results"), results},
         {QStringLiteral("bars"), bars},
         {QStringLiteral("tie"), results == QLatin1String("bars") && closed && !hasLeader},

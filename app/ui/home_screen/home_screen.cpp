@@ -8,7 +8,8 @@
 
 void HomeScreen::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
     connect(m_loader, &Loader::changed, this, &HomeScreen::takeResult);
     emit loaderChanged();
 }

@@ -2,8 +2,8 @@
 
 #include "core/app_state.h"
 #include "ui/common/formats.h"
-#include "ui/voter_screens/member_fields.h"
 #include "ui/common/toasts.h"
+#include "ui/voter_screens/member_fields.h"
 
 #include <QPointer>
 
@@ -212,15 +212,18 @@ void MemberMeetingScreen::rebuild()
                     {{QStringLiteral("p"), formats::fmtNum(number(quorum, "present"))},
                      {QStringLiteral("r"), formats::fmtNum(number(quorum, "required"))}})},
         {QStringLiteral("quorumMet"), met},
-        {QStringLiteral("quorumLabel"), state()->t(met ? QStringLiteral("mt_quorum_met") : QStringLiteral("mt_quorum_not"))},
+        {QStringLiteral("quorumLabel"),
+         state()->t(met ? QStringLiteral("mt_quorum_met") : QStringLiteral("mt_quorum_not"))},
         {QStringLiteral("byProxyLine"),
-         byProxy > 0 ? state()->t(QStringLiteral("pr_by_proxy"), {{QStringLiteral("n"), text(quorum.value(QLatin1String("proxies")))}})
+         byProxy > 0 ? state()->t(QStringLiteral("pr_by_proxy"),
+                                  {{QStringLiteral("n"), text(quorum.value(QLatin1String("proxies")))}})
                      : QString()},
         {QStringLiteral("present"), present},
         {QStringLiteral("myProxyNotice"),
          !present && !myProxy.isNull() && !myProxy.isUndefined()
              ? state()->t(QStringLiteral("pr_my_proxy"),
-                          {{QStringLiteral("name"), text(myProxy)}, {QStringLiteral("btn"), state()->t(QStringLiteral("mm_present"))}})
+                          {{QStringLiteral("name"), text(myProxy)},
+                           {QStringLiteral("btn"), state()->t(QStringLiteral("mm_present"))}})
              : QString()},
         {QStringLiteral("hasMotion"), hasMotion},
         {QStringLiteral("motion"), hasMotion ? motionView(object(data, "current"), present) : QVariantMap()},
@@ -250,8 +253,9 @@ QVariantMap MemberMeetingScreen::motionView(const QJsonObject &motion, bool pres
                 {QStringLiteral("id"), text(member, "id")},
                 {QStringLiteral("name"), name},
                 {QStringLiteral("voted"), voted},
-                {QStringLiteral("line"), state()->t(voted ? QStringLiteral("pr_voted_for") : QStringLiteral("pr_vote_for"),
-                                                    {{QStringLiteral("name"), name}})},
+                {QStringLiteral("line"),
+                 state()->t(voted ? QStringLiteral("pr_voted_for") : QStringLiteral("pr_vote_for"),
+                            {{QStringLiteral("name"), name}})},
             });
         }
     }
@@ -272,14 +276,18 @@ QVariantMap MemberMeetingScreen::motionView(const QJsonObject &motion, bool pres
     }
 
     return QVariantMap{
-        {QStringLiteral("numberLine"), state()->t(QStringLiteral("mt_motion_n"), {{QStringLiteral("n"), text(motion, "number")}})},
+        {QStringLiteral("numberLine"),
+         state()->t(QStringLiteral("mt_motion_n"), {{QStringLiteral("n"), text(motion, "number")}})},
         {QStringLiteral("title"), text(motion, "title")},
         {QStringLiteral("details"), text(motion, "details")},
         {QStringLiteral("open"), open},
         // "open", "passed" or "failed": the status pill.
-        {QStringLiteral("status"), open ? QStringLiteral("open") : passed ? QStringLiteral("passed") : QStringLiteral("failed")},
-        {QStringLiteral("statusLabel"),
-         state()->t(open ? QStringLiteral("mt_status_open") : passed ? QStringLiteral("mt_passed") : QStringLiteral("mt_failed"))},
+        {QStringLiteral("status"), open     ? QStringLiteral("open")
+                                   : passed ? QStringLiteral("passed")
+                                            : QStringLiteral("failed")},
+        {QStringLiteral("statusLabel"), state()->t(open     ? QStringLiteral("mt_status_open")
+                                                   : passed ? QStringLiteral("mt_passed")
+                                                            : QStringLiteral("mt_failed"))},
         {QStringLiteral("shows"), shows},
         {QStringLiteral("proxies"), proxies},
         {QStringLiteral("bars"), bars},

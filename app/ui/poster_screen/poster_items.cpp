@@ -7,8 +7,7 @@
 namespace {
 
 // Stores a look of a painted item; on a change, tells QML and paints again.
-template <typename Item, typename T>
-void setLook(Item *item, T &field, const T &value)
+template<typename Item, typename T> void setLook(Item *item, T &field, const T &value)
 {
     if (field == value)
         return;

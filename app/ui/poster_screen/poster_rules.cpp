@@ -1,7 +1,7 @@
 #include "ui/poster_screen/poster_rules.h"
 
-#include "ui/awards_screens/award_fields.h"
 #include "core/i18n.h"
+#include "ui/awards_screens/award_fields.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -92,7 +92,8 @@ bool isImageAddress(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 } // namespace poster

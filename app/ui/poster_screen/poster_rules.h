@@ -28,7 +28,8 @@ QString fileName(const QString &name, bool campaign);
 QString badge(const QString &lang, bool campaign, const QString &code);
 
 // The message shared with the picture or on WhatsApp: the share text, a space and the link.
-QString shareMessage(const QString &lang, bool campaign, const QString &name, const QString &award, const QString &link);
+QString shareMessage(const QString &lang, bool campaign, const QString &name, const QString &award,
+                     const QString &link);
 
 // Whether an image address may be downloaded: http and https only.
 bool isImageAddress(const QString &address);

@@ -1,9 +1,9 @@
 #include "ui/poster_screen/poster_screen.h"
 
 #include "core/app_state.h"
-#include "ui/poster_screen/poster_rules.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
+#include "ui/poster_screen/poster_rules.h"
 
 #include <QBuffer>
 #include <QImageReader>

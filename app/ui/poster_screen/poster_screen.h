@@ -11,7 +11,6 @@
 
 class QQuickItem;
 
-
 // A poster of one nominee to share on social media: the campaign poster ("campaign") or the poster of
 // someone who has just voted ("voted"). It downloads the award's logo and the nominee's photo once,
 // then shares the rendered picture as a PNG with a text and the link, or only the text on WhatsApp.

@@ -114,8 +114,8 @@ QVariantList Shell::tabs(bool wide) const
     if (!state())
         return {};
     const bool admin = state()->type() == QLatin1String("admin");
-    const QString own = admin ? QStringLiteral("dashboard")
-                              : (wide ? QStringLiteral("my_election") : QStringLiteral("tab_election"));
+    const QString own =
+        admin ? QStringLiteral("dashboard") : (wide ? QStringLiteral("my_election") : QStringLiteral("tab_election"));
     const AppState &s = *state();
     return {tab(s.t(QStringLiteral("home"), {}), QStringLiteral("home")),
             tab(s.t(QStringLiteral("awards"), {}), QStringLiteral("emoji_events")),

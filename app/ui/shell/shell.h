@@ -33,7 +33,7 @@ public:
         AwardPage, // a voter of a public room: that award's page
         Ballot,    // a member of a private room
         SuperAdmin,
-        Guest,     // a guest, or an account of a type the program does not know
+        Guest, // a guest, or an account of a type the program does not know
     };
     Q_ENUM(OwnScreen)
 

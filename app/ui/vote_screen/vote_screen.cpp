@@ -2,8 +2,8 @@
 
 #include "core/app_state.h"
 #include "ui/awards_screens/award_fields.h"
-#include "ui/shell/loader.h"
 #include "ui/common/toasts.h"
+#include "ui/shell/loader.h"
 
 #include <QJsonArray>
 
@@ -12,8 +12,8 @@ namespace vote_code {
 namespace {
 bool isHex(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 } // namespace
 
@@ -55,7 +55,8 @@ VoteScreen::VoteScreen(QObject *parent)
 
 void VoteScreen::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
     connect(state(), &AppState::changed, this, &VoteScreen::mineChanged);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/shell/loader.h"
 #include "ui/common/screen.h"
 #include "ui/common/toasts.h"
+#include "ui/shell/loader.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -27,8 +27,6 @@ constexpr int maxLength = 8;
 Edit apply(const QString &before, const QString &after, int cursorAfter);
 
 } // namespace vote_code
-
-
 
 // The Vote tab: a shortcut to a voter's own election, a box for the code of an award or an election,
 // and what is open for voting now. A public award's code opens its page; a members-only election's

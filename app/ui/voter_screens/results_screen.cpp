@@ -8,7 +8,8 @@ using namespace member_fields;
 
 void ResultsScreen::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
     connect(m_loader, &Loader::changed, this, &ResultsScreen::loaded);
 }
 

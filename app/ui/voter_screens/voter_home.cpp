@@ -2,9 +2,9 @@
 
 #include "core/app_state.h"
 #include "ui/common/formats.h"
+#include "ui/common/toasts.h"
 #include "ui/shell/loader.h"
 #include "ui/voter_screens/member_fields.h"
-#include "ui/common/toasts.h"
 
 #include <QPointer>
 
@@ -12,7 +12,8 @@ using namespace member_fields;
 
 void VoterHome::start()
 {
-    m_loader = new Loader(state(), [this] { return fetch(); }, this);
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
     connect(m_loader, &Loader::changed, this, &VoterHome::loaded);
 }
 

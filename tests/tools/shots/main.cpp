@@ -5,11 +5,11 @@
 //
 // Files are named <page>-<layout>-<lang>.png; narrow is 420 by 860, wide 1280 by 800.
 #include "core/app_state.h"
-#include "ui/shell/app_ui.h"
 #include "fakes.h"
 #include "page_harness.h"
 #include "pages.h"
 #include "sandbox_process.h"
+#include "ui/shell/app_ui.h"
 #include "wait.h"
 
 #include <QApplication>
@@ -102,19 +102,21 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the pictures."), QStringLiteral("dir"),
                       QStringLiteral("shots")});
-    parser.addOption({QStringLiteral("pages"), QStringLiteral("Pages to render (default: all)."),
-                      QStringLiteral("names")});
+    parser.addOption(
+        {QStringLiteral("pages"), QStringLiteral("Pages to render (default: all)."), QStringLiteral("names")});
     parser.addOption({QStringLiteral("layouts"), QStringLiteral("narrow, wide or both."), QStringLiteral("names"),
                       QStringLiteral("narrow,wide")});
-    parser.addOption({QStringLiteral("langs"), QStringLiteral("sw, en or both."), QStringLiteral("codes"),
-                      QStringLiteral("sw,en")});
+    parser.addOption(
+        {QStringLiteral("langs"), QStringLiteral("sw, en or both."), QStringLiteral("codes"), QStringLiteral("sw,en")});
     parser.addOption({QStringLiteral("list"), QStringLiteral("List the pages and stop.")});
     parser.process(app);
 
     const QList<ShotPage> pages = shotPages();
     if (parser.isSet(QStringLiteral("list"))) {
         for (const ShotPage &page : pages)
-            std::printf("%-20s %-20s %s\n", qPrintable(page.name), qPrintable(page.account.isEmpty() ? QStringLiteral("guest") : page.account), qPrintable(page.description));
+            std::printf("%-20s %-20s %s\n", qPrintable(page.name),
+                        qPrintable(page.account.isEmpty() ? QStringLiteral("guest") : page.account),
+                        qPrintable(page.description));
         return 0;
     }
     if (!app_ui::prepareApplication()) {
@@ -147,8 +149,8 @@ int main(int argc, char *argv[])
         for (const Layout &layout : layouts) {
             for (const QString &lang : langs) {
                 const bool ok = render(sandbox.baseUrl(), page, layout, lang, out);
-                std::printf("%s %s-%s-%s\n", ok ? "wrote" : "FAILED", qPrintable(page.name),
-                            qPrintable(layout.name), qPrintable(lang));
+                std::printf("%s %s-%s-%s\n", ok ? "wrote" : "FAILED", qPrintable(page.name), qPrintable(layout.name),
+                            qPrintable(lang));
                 failed += ok ? 0 : 1;
             }
         }

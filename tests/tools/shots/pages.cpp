@@ -4,8 +4,8 @@
 #include "page_harness.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
-#include "ui/shell/loader.h"
 #include "ui/poster_screen/poster_screen.h"
+#include "ui/shell/loader.h"
 #include "wait.h"
 
 #include <QJsonArray>
@@ -101,7 +101,8 @@ QVariant evaluate(QQuickItem *item, const QString &script)
 
 QString literal(const QVariant &value)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"v", QJsonValue::fromVariant(value)}}).toJson(QJsonDocument::Compact))
+    return QString::fromUtf8(
+               QJsonDocument(QJsonObject{{"v", QJsonValue::fromVariant(value)}}).toJson(QJsonDocument::Compact))
         .mid(5)
         .chopped(1);
 }
@@ -136,9 +137,9 @@ bool openFrom(ShotContext &c, QQuickItem *page, const char *method, const QVaria
         return false;
     const int depth = stack->property("depth").toInt();
     QVariant opened;
-    const bool called = argument.isValid()
-        ? QMetaObject::invokeMethod(page, method, Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, argument))
-        : QMetaObject::invokeMethod(page, method, Q_RETURN_ARG(QVariant, opened));
+    const bool called = argument.isValid() ? QMetaObject::invokeMethod(page, method, Q_RETURN_ARG(QVariant, opened),
+                                                                       Q_ARG(QVariant, argument))
+                                           : QMetaObject::invokeMethod(page, method, Q_RETURN_ARG(QVariant, opened));
     return called && settledAt(c, depth + 1);
 }
 
@@ -160,8 +161,8 @@ Step liveCard(bool decision)
         if (!selectTab(c, 0))
             return false;
         QQuickItem *card = findShown(c, [&](QQuickItem *item) {
-            return item->objectName() == QLatin1String("liveCard")
-                && item->property("info").toMap().value("decision").toBool() == decision;
+            return item->objectName() == QLatin1String("liveCard") &&
+                   item->property("info").toMap().value("decision").toBool() == decision;
         });
         if (!card)
             return false;
@@ -208,7 +209,8 @@ Step poster(const QString &kind)
             first.award, first.category.value("name").toString(), kind, first.nominee);
         QVariant pushed;
         QMetaObject::invokeMethod(page, "openPoster", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, args));
-        return settledAt(c, 3) && c.waitFor([&] { return topPage(c)->property("screen").value<PosterScreen *>()->ready(); }, 15000);
+        return settledAt(c, 3) &&
+               c.waitFor([&] { return topPage(c)->property("screen").value<PosterScreen *>()->ready(); }, 15000);
     };
 }
 
@@ -236,7 +238,8 @@ bool membersOnlyDialog(ShotContext &c)
         QTest::keyClick(c.window, key);
     QTest::keyClick(c.window, Qt::Key_Return);
     QQuickItem *page = named(c, QStringLiteral("VoteScreenPage"));
-    return page && c.waitFor([&] { return page->property("dialog").value<QObject *>()->property("opened").toBool(); }, 15000);
+    return page &&
+           c.waitFor([&] { return page->property("dialog").value<QObject *>()->property("opened").toBool(); }, 15000);
 }
 
 // The member's ballot (the own tab), or null.
@@ -259,8 +262,8 @@ bool chooseAccount(ShotContext &c)
 {
     // The login of a phone with two accounts answers with the choice; nothing is signed in yet.
     const std::optional<QJsonArray> choices = await(c.state->login(twoAccounts, QStringLiteral("kura1234")));
-    return choices && !choices->isEmpty() && selectTab(c, 4)
-        && push(c, QStringLiteral("qrc:/Kelvora/ui/auth_screens/ChooseAccountPage.qml"),
+    return choices && !choices->isEmpty() && selectTab(c, 4) &&
+           push(c, QStringLiteral("qrc:/Kelvora/ui/auth_screens/ChooseAccountPage.qml"),
                 {{"choices", choices->toVariantList()}});
 }
 
@@ -272,7 +275,9 @@ QList<ShotPage> shotPages()
     return {
         {QStringLiteral("home"), QStringLiteral("the home tab, as a guest"), {}, tab(0)},
         {QStringLiteral("awards"), QStringLiteral("the awards tab"), {}, tab(1)},
-        {QStringLiteral("awards-top"), QStringLiteral("the awards tab, filtered to the top awards"), {},
+        {QStringLiteral("awards-top"),
+         QStringLiteral("the awards tab, filtered to the top awards"),
+         {},
          [](ShotContext &c) {
              if (!selectTab(c, 1) || !named(c, QStringLiteral("AwardsScreenPage")))
                  return false;
@@ -285,17 +290,26 @@ QList<ShotPage> shotPages()
          }},
         {QStringLiteral("award"), QStringLiteral("an award open for voting, opened from home"), {}, openAward},
         {QStringLiteral("vote-sheet"), QStringLiteral("the vote sheet of the award's first nominee"), {}, voteSheet},
-        {QStringLiteral("poster-campaign"), QStringLiteral("a campaign poster"), {}, poster(QStringLiteral("campaign"))},
+        {QStringLiteral("poster-campaign"),
+         QStringLiteral("a campaign poster"),
+         {},
+         poster(QStringLiteral("campaign"))},
         {QStringLiteral("poster-voted"), QStringLiteral("an \"I voted\" poster"), {}, poster(QStringLiteral("voted"))},
         {QStringLiteral("decision-public"), QStringLiteral("a public decision, opened from home"), {}, liveCard(true)},
         {QStringLiteral("vote"), QStringLiteral("the vote tab"), {}, tab(2)},
-        {QStringLiteral("vote-members-only"), QStringLiteral("the vote tab after a members' room code"), {},
+        {QStringLiteral("vote-members-only"),
+         QStringLiteral("the vote tab after a members' room code"),
+         {},
          membersOnlyDialog},
         {QStringLiteral("vote-voter"), QStringLiteral("the vote tab of a public room's voter"), publicVoter, tab(2)},
         {QStringLiteral("own-guest"), QStringLiteral("the own tab of a guest: the log-in prompt"), {}, tab(3)},
-        {QStringLiteral("login"), QStringLiteral("the login screen"), {},
+        {QStringLiteral("login"),
+         QStringLiteral("the login screen"),
+         {},
          [login](ShotContext &c) { return selectTab(c, 4) && push(c, login); }},
-        {QStringLiteral("choose-account"), QStringLiteral("the account choice of a phone with two accounts"), {},
+        {QStringLiteral("choose-account"),
+         QStringLiteral("the account choice of a phone with two accounts"),
+         {},
          chooseAccount},
         {QStringLiteral("account"), QStringLiteral("the account tab of a guest"), {}, tab(4)},
         {QStringLiteral("account-member"), QStringLiteral("the account tab of a member"), member, tab(4)},

@@ -1,8 +1,8 @@
 // The account tab: the profile card for guests and each kind of account, the language switch, the link
 // rows and logging out, through the screen's class and through its page.
+#include "interface_harness.h"
 #include "page_harness.h"
 #include "ui/account_screen/account_screen.h"
-#include "interface_harness.h"
 #include "ui/shell/shell.h"
 #include "wait.h"
 
@@ -47,22 +47,35 @@ private slots:
         QTest::newRow("organizer with phone and room")
             << QByteArray("{\"type\":\"admin\",\"id\":1,\"name\":\"Mussa\",\"phone\":\"0715000111\","
                           "\"room\":{\"type\":\"private\",\"name\":\"Walimu SACCOS\"}}")
-            << "en" << "Organizer · 0715000111" << "Walimu SACCOS" << "admin_panel_settings";
+            << "en"
+            << "Organizer · 0715000111"
+            << "Walimu SACCOS"
+            << "admin_panel_settings";
         QTest::newRow("voter without phone")
-            << QByteArray("{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"room\":{\"name\":\"Chama\"}}")
-            << "sw" << "Mpiga kura" << "Chama" << "how_to_vote";
+            << QByteArray("{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"room\":{\"name\":\"Chama\"}}") << "sw"
+            << "Mpiga kura"
+            << "Chama"
+            << "how_to_vote";
         QTest::newRow("voter with a null phone and no room")
-            << QByteArray("{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"phone\":null,\"room\":null}")
-            << "en" << "Voter" << "" << "how_to_vote";
+            << QByteArray("{\"type\":\"voter\",\"id\":2,\"name\":\"Amina\",\"phone\":null,\"room\":null}") << "en"
+            << "Voter"
+            << ""
+            << "how_to_vote";
         QTest::newRow("super administrator")
-            << QByteArray("{\"type\":\"sadmin\",\"id\":9,\"name\":\"Admin\",\"phone\":null}")
-            << "sw" << "Msimamizi mkuu" << "" << "admin_panel_settings";
+            << QByteArray("{\"type\":\"sadmin\",\"id\":9,\"name\":\"Admin\",\"phone\":null}") << "sw"
+            << "Msimamizi mkuu"
+            << ""
+            << "admin_panel_settings";
         // No role text for a type the program does not know: the phone stands alone.
         QTest::newRow("unknown type with phone")
-            << QByteArray("{\"type\":\"observer\",\"id\":4,\"name\":\"Juma\",\"phone\":\"0712000000\"}")
-            << "en" << "0712000000" << "" << "admin_panel_settings";
-        QTest::newRow("no type, no phone")
-            << QByteArray("{\"id\":5,\"name\":\"Juma\"}") << "en" << "" << "" << "admin_panel_settings";
+            << QByteArray("{\"type\":\"observer\",\"id\":4,\"name\":\"Juma\",\"phone\":\"0712000000\"}") << "en"
+            << "0712000000"
+            << ""
+            << "admin_panel_settings";
+        QTest::newRow("no type, no phone") << QByteArray("{\"id\":5,\"name\":\"Juma\"}") << "en"
+                                           << ""
+                                           << ""
+                                           << "admin_panel_settings";
     }
     void profileOfEachKindOfAccount()
     {
@@ -117,9 +130,8 @@ private slots:
             screen.openLink(target);
         // The wizard is a screen of the program, not a site page.
         const QString site = h.state->site();
-        QCOMPARE(h.fakes.urls.opened,
-                 (QList<QUrl>{QUrl(site + "join"), QUrl(site + "support"), QUrl(site + "privacy_policy"),
-                              QUrl(site + "terms_conditions")}));
+        QCOMPARE(h.fakes.urls.opened, (QList<QUrl>{QUrl(site + "join"), QUrl(site + "support"),
+                                                   QUrl(site + "privacy_policy"), QUrl(site + "terms_conditions")}));
     }
 
     void logoutWithoutConnectionStillSignsOut()
@@ -276,8 +288,8 @@ private slots:
         QVERIFY(h.open(pageUrl));
         // Every control can be reached with Tab, in reading order, and has a name.
         const QStringList names = h.tabOrder();
-        QCOMPARE(names, (QStringList{"Rudi", "Ingia", "Kiswahili", "English", "Jiunge na uchaguzi", "Unda chumba cha uchaguzi",
-                                     "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
+        QCOMPARE(names, (QStringList{"Rudi", "Ingia", "Kiswahili", "English", "Jiunge na uchaguzi",
+                                     "Unda chumba cha uchaguzi", "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
 
         // The wizard row opens the create-room page; the others open the site.
         h.fakes.urls.opened.clear();

@@ -1,10 +1,10 @@
 // The login and account-choice rules against a scripted service: what is sent, what the screens show
 // while and after the service answers, and what happens to a screen that is gone before the answer.
 #include "core/app_state.h"
-#include "ui/auth_screens/choose_account_screen.h"
 #include "fakes.h"
-#include "ui/auth_screens/login_screen.h"
 #include "scripted_server.h"
+#include "ui/auth_screens/choose_account_screen.h"
+#include "ui/auth_screens/login_screen.h"
 #include "ui/common/toasts.h"
 
 #include <QJsonArray>
@@ -45,8 +45,7 @@ struct Session
 };
 
 // Runs the event loop until `done` holds or the time is up.
-template<typename F>
-bool waitFor(F done, int ms = 5000)
+template<typename F> bool waitFor(F done, int ms = 5000)
 {
     return QTest::qWaitFor(done, ms);
 }
@@ -64,11 +63,22 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("sentIdentifier");
         QTest::addColumn<QString>("sentPassword");
-        QTest::newRow("spaces around the identifier, in the password")
-            << " \t0712345678  " << "  kura 1234 " << "0712345678" << "  kura 1234 ";
-        QTest::newRow("e-mail") << "amina@example.com\n" << "kura1234" << "amina@example.com" << "kura1234";
-        QTest::newRow("both empty") << "" << "" << "" << "";
-        QTest::newRow("only spaces") << "   " << "   " << "" << "   ";
+        QTest::newRow("spaces around the identifier, in the password") << " \t0712345678  "
+                                                                       << "  kura 1234 "
+                                                                       << "0712345678"
+                                                                       << "  kura 1234 ";
+        QTest::newRow("e-mail") << "amina@example.com\n"
+                                << "kura1234"
+                                << "amina@example.com"
+                                << "kura1234";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("only spaces") << "   "
+                                     << "   "
+                                     << ""
+                                     << "   ";
     }
     void sendsWhatWasTypedWithoutChecking()
     {

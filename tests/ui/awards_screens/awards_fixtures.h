@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QFile>
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // Canned service answers of the award tests (tests/support/data/awards/).

@@ -1,8 +1,8 @@
 // The Awards tab and the award page as the user sees them: search on submit, the chips, ranked cards,
 // archived cards, the narrow list and the wide grid; the award header, categories, vote buttons,
 // sharing and the campaign poster.
-#include "page_harness.h"
 #include "awards_fixtures.h"
+#include "page_harness.h"
 
 #include <QUrlQuery>
 
@@ -183,7 +183,8 @@ private slots:
         QCOMPARE(h.fakes.urls.opened.size(), 1);
         const QUrl opened = h.fakes.urls.opened.at(0);
         QCOMPARE(opened.host(), QString("wa.me"));
-        QVERIFY(opened.toString(QUrl::FullyEncoded).contains("Tuzo%20za%20Muziki%20Tanzania%202025%0Ahttps%3A%2F%2Fkura.example.tz%2Fa%2F4CC1EF"));
+        QVERIFY(opened.toString(QUrl::FullyEncoded)
+                    .contains("Tuzo%20za%20Muziki%20Tanzania%202025%0Ahttps%3A%2F%2Fkura.example.tz%2Fa%2F4CC1EF"));
 
         // The campaign poster from the megaphone, and from the card itself.
         h.click(all(h, "posterButton").at(0));

@@ -1,12 +1,12 @@
 // The rules of the awards list and the award page: rank colours, the date line by phase, the vote
 // button's condition, what a card and a header show, and the searched and filtered list requests.
 #include "core/app_state.h"
+#include "fakes.h"
+#include "scripted_server.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_rules.h"
 #include "ui/awards_screens/awards_screen.h"
-#include "fakes.h"
 #include "ui/common/formats.h"
-#include "scripted_server.h"
 
 #include <QTest>
 
@@ -56,8 +56,8 @@ private slots:
         // Gold, silver and bronze each look their own, and none like the lavender of later ranks.
         const awards::RankLook gold = awards::rankLook(1), silver = awards::rankLook(2), bronze = awards::rankLook(3);
         QVERIFY(!(gold == silver) && !(silver == bronze) && !(gold == bronze));
-        QVERIFY(gold.from.red() > gold.from.blue() && gold.from.green() > gold.from.blue()); // yellow
-        QVERIFY(qAbs(silver.to.red() - silver.to.blue()) < 40);                              // grey
+        QVERIFY(gold.from.red() > gold.from.blue() && gold.from.green() > gold.from.blue());  // yellow
+        QVERIFY(qAbs(silver.to.red() - silver.to.blue()) < 40);                               // grey
         QVERIFY(bronze.to.red() > bronze.to.green() && bronze.to.green() > bronze.to.blue()); // brown
         QVERIFY(awards::rankLook(4).from.lightness() > 220);
     }
@@ -68,17 +68,24 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("date");
         const QString start = "2026-03-01 14:05:00", end = "2026-03-20 09:00:00";
-        QTest::newRow("upcoming: opens, start") << QVariantMap{{"phase", "upcoming"}, {"voting_start", start}, {"voting_end", end}}
-                                                << "voting_opens" << start;
-        QTest::newRow("nomination: opens, end") << QVariantMap{{"phase", "nomination"}, {"voting_start", start}, {"voting_end", end}}
-                                                << "voting_opens" << end;
-        QTest::newRow("voting: ends, end") << QVariantMap{{"phase", "voting"}, {"voting_start", start}, {"voting_end", end}}
-                                           << "voting_ends" << end;
-        QTest::newRow("ended: ended, end") << QVariantMap{{"phase", "ended"}, {"voting_start", start}, {"voting_end", end}}
-                                           << "phase_ended" << end;
-        QTest::newRow("no end: no line") << QVariantMap{{"phase", "upcoming"}, {"voting_start", start}} << "" << "";
-        QTest::newRow("null end: no line") << QVariantMap{{"phase", "voting"}, {"voting_end", QVariant::fromValue(nullptr)}} << "" << "";
-        QTest::newRow("upcoming without a start") << QVariantMap{{"phase", "upcoming"}, {"voting_end", end}} << "voting_opens" << "";
+        QTest::newRow("upcoming: opens, start")
+            << QVariantMap{{"phase", "upcoming"}, {"voting_start", start}, {"voting_end", end}} << "voting_opens"
+            << start;
+        QTest::newRow("nomination: opens, end")
+            << QVariantMap{{"phase", "nomination"}, {"voting_start", start}, {"voting_end", end}} << "voting_opens"
+            << end;
+        QTest::newRow("voting: ends, end")
+            << QVariantMap{{"phase", "voting"}, {"voting_start", start}, {"voting_end", end}} << "voting_ends" << end;
+        QTest::newRow("ended: ended, end")
+            << QVariantMap{{"phase", "ended"}, {"voting_start", start}, {"voting_end", end}} << "phase_ended" << end;
+        QTest::newRow("no end: no line") << QVariantMap{{"phase", "upcoming"}, {"voting_start", start}} << ""
+                                         << "";
+        QTest::newRow("null end: no line")
+            << QVariantMap{{"phase", "voting"}, {"voting_end", QVariant::fromValue(nullptr)}} << ""
+            << "";
+        QTest::newRow("upcoming without a start")
+            << QVariantMap{{"phase", "upcoming"}, {"voting_end", end}} << "voting_opens"
+            << "";
     }
     void dateLine()
     {
@@ -97,7 +104,8 @@ private slots:
     {
         AwardScreen screen;
         screen.setState(m_state.get());
-        const QVariantMap award{{"phase", "upcoming"}, {"voting_start", "2026-03-01 14:05:00"}, {"voting_end", "2026-03-20 09:00:00"}};
+        const QVariantMap award{
+            {"phase", "upcoming"}, {"voting_start", "2026-03-01 14:05:00"}, {"voting_end", "2026-03-20 09:00:00"}};
         QCOMPARE(screen.header(award).value("dateLine").toString(), QString("Voting opens: Mar 1, 2026 2:05 PM"));
         QVariantMap ended = award;
         ended["phase"] = "ended";
@@ -111,7 +119,8 @@ private slots:
         QTest::addColumn<QVariantMap>("award");
         QTest::addColumn<bool>("liveOff");
         QTest::addColumn<QString>("codeText");
-        QTest::newRow("live results on") << QVariantMap{{"live_results", true}, {"code", "4CC1EF"}} << false << "Code 4CC1EF";
+        QTest::newRow("live results on") << QVariantMap{{"live_results", true}, {"code", "4CC1EF"}} << false
+                                         << "Code 4CC1EF";
         QTest::newRow("off") << QVariantMap{{"live_results", false}, {"code", "4CC1EF"}} << true << "Code 4CC1EF";
         QTest::newRow("absent counts as off") << QVariantMap{} << true << "Code ";
         QTest::newRow("the text \"true\" is not true") << QVariantMap{{"live_results", "true"}} << true << "Code ";
@@ -182,7 +191,8 @@ private slots:
         screen.setState(m_state.get());
         server().script("awards", Reply::json("{\"success\":true,\"awards\":[]}"));
         screen.selectPhase(phase);
-        const QVariantMap award{{"id", 12}, {"name", "Tuzo"}, {"code", "4CC1EF"}, {"voted", 1520.0}, {"archived", true}};
+        const QVariantMap award{
+            {"id", 12}, {"name", "Tuzo"}, {"code", "4CC1EF"}, {"voted", 1520.0}, {"archived", true}};
         const QVariantMap card = screen.card(award, index);
         QCOMPARE(card.value("rank").toInt(), rank);
         QCOMPARE(card.value("id").toString(), QString("12"));

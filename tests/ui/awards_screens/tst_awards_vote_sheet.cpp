@@ -1,11 +1,11 @@
 // The vote sheet: what its two steps send, the phone prefilled from the account, the busy state, the
 // message box, "restart" back to the phone step, and what it closes with; then the sheet on the award
 // page with the notice that follows a confirmed vote.
+#include "awards_fixtures.h"
 #include "page_harness.h"
 #include "ui/awards_screens/award_screen.h"
-#include "awards_fixtures.h"
-#include "ui/shell/loader.h"
 #include "ui/awards_screens/vote_sheet.h"
+#include "ui/shell/loader.h"
 #include "wait.h"
 
 #include <QPointer>
@@ -56,7 +56,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("account");
         QTest::addColumn<QString>("phone");
-        QTest::newRow("signed in with a phone") << QByteArray("{\"type\":\"voter\",\"id\":3,\"phone\":\"0713111222\"}") << "0713111222";
+        QTest::newRow("signed in with a phone")
+            << QByteArray("{\"type\":\"voter\",\"id\":3,\"phone\":\"0713111222\"}") << "0713111222";
         QTest::newRow("signed in without one") << QByteArray("{\"type\":\"admin\",\"id\":1}") << "";
         QTest::newRow("guest") << QByteArray("null") << "";
     }
@@ -89,7 +90,8 @@ private slots:
         QCOMPARE(sheet.message(), QString("We sent a code to 0712 345 678."));
         QVERIFY(sheet.messageOk());
 
-        h.server.script("vote_api", Reply::json("{\"success\":true,\"message\":\"Your vote for Jabali Sauti was counted.\"}"));
+        h.server.script("vote_api",
+                        Reply::json("{\"success\":true,\"message\":\"Your vote for Jabali Sauti was counted.\"}"));
         QSignalSpy confirmed(&sheet, &VoteSheet::confirmed);
         sheet.setCode(" 123456 ");
         sheet.verify();
@@ -100,9 +102,11 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).method, QByteArray("POST"));
         using Pairs = QList<QPair<QString, QString>>;
-        QCOMPARE(ScriptedServer::Request::decodePairs(requests.at(0).body),
-                 (Pairs{{"action", "send_code"}, {"award", "7f3c2a9e-1b44"}, {"category_id", "31"},
-                        {"candidate_id", "501"}, {"phone", "0712 345 678"}}));
+        QCOMPARE(ScriptedServer::Request::decodePairs(requests.at(0).body), (Pairs{{"action", "send_code"},
+                                                                                   {"award", "7f3c2a9e-1b44"},
+                                                                                   {"category_id", "31"},
+                                                                                   {"candidate_id", "501"},
+                                                                                   {"phone", "0712 345 678"}}));
         QCOMPARE(ScriptedServer::Request::decodePairs(requests.at(1).body),
                  (Pairs{{"action", "verify_code"}, {"code", "123456"}}));
     }
@@ -111,8 +115,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("backToPhone");
-        QTest::newRow("wrong code") << QByteArray("{\"success\":false,\"message\":\"That code is not right.\"}") << false;
-        QTest::newRow("restart") << QByteArray("{\"success\":false,\"message\":\"Voting has closed.\",\"restart\":true}") << true;
+        QTest::newRow("wrong code") << QByteArray("{\"success\":false,\"message\":\"That code is not right.\"}")
+                                    << false;
+        QTest::newRow("restart") << QByteArray(
+                                        "{\"success\":false,\"message\":\"Voting has closed.\",\"restart\":true}")
+                                 << true;
         QTest::newRow("restart as text is not restart")
             << QByteArray("{\"success\":false,\"message\":\"That code is not right.\",\"restart\":\"true\"}") << false;
     }
@@ -144,7 +151,10 @@ private slots:
     void sendFailureStaysOnThePhoneStep()
     {
         PageHarness h;
-        h.server.script("vote_api", Reply::json("{\"success\":false,\"message\":\"You already voted in this category.\",\"restart\":true}", 409));
+        h.server.script(
+            "vote_api",
+            Reply::json("{\"success\":false,\"message\":\"You already voted in this category.\",\"restart\":true}",
+                        409));
         VoteSheet sheet;
         prepare(sheet, h);
         sheet.send();
@@ -208,7 +218,9 @@ private slots:
         QCOMPARE(code->property("text").toString(), QString("123456"));
 
         // A "restart" answer shows the phone step again with both fields as they were.
-        h.server.script("vote_api", Reply::json("{\"success\":false,\"message\":\"Please ask for a new code.\",\"restart\":true}", 400));
+        h.server.script(
+            "vote_api",
+            Reply::json("{\"success\":false,\"message\":\"Please ask for a new code.\",\"restart\":true}", 400));
         h.click(h.find("confirmVote"));
         QTRY_VERIFY(PageHarness::shown(phone));
         QCOMPARE(phone->property("text").toString(), QString("0712345678"));
@@ -250,7 +262,8 @@ private slots:
         screen.loader()->begin();
         QTRY_VERIFY(screen.loader()->hasResult());
         const QVariantMap award = screen.loader()->result().toMap();
-        const QVariantMap nominee{{"id", 501}, {"name", "Jabali Sauti"}, {"link", "https://kura.example.tz/a/4CC1EF?n=TM01"}};
+        const QVariantMap nominee{
+            {"id", 501}, {"name", "Jabali Sauti"}, {"link", "https://kura.example.tz/a/4CC1EF?n=TM01"}};
 
         screen.voteEnded(QVariant(), award, "Msanii", nominee); // closed without a vote
         QVERIFY(!screen.noticeShown());

@@ -33,19 +33,32 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en afternoon") << QVariant("2026-03-01 14:05:00") << "en" << "Mar 1, 2026 2:05 PM";
-        QTest::newRow("sw afternoon") << QVariant("2026-03-01 14:05:00") << "sw" << "1 Machi 2026, 14:05";
-        QTest::newRow("en with T, no seconds") << QVariant("2026-12-31T09:07") << "en" << "Dec 31, 2026 9:07 AM";
-        QTest::newRow("en half past midnight") << QVariant("2026-01-05 00:30:00") << "en" << "Jan 5, 2026 12:30 AM";
-        QTest::newRow("en noon") << QVariant("2026-01-05 12:00:00") << "en" << "Jan 5, 2026 12:00 PM";
-        QTest::newRow("sw half past midnight") << QVariant("2026-01-05 00:30:00") << "sw" << "5 Januari 2026, 00:30";
-        QTest::newRow("sw december") << QVariant("2026-12-09 23:59:59") << "sw" << "9 Desemba 2026, 23:59";
-        QTest::newRow("none") << QVariant() << "en" << "";
-        QTest::newRow("null") << QVariant::fromValue(nullptr) << "en" << "";
-        QTest::newRow("not a date") << QVariant("soon") << "en" << "";
-        QTest::newRow("date without time") << QVariant("2026-03-01") << "en" << "";
-        QTest::newRow("impossible date") << QVariant("2026-02-30 10:00:00") << "en" << "";
-        QTest::newRow("a number") << QVariant(20260301) << "en" << "";
+        QTest::newRow("en afternoon") << QVariant("2026-03-01 14:05:00") << "en"
+                                      << "Mar 1, 2026 2:05 PM";
+        QTest::newRow("sw afternoon") << QVariant("2026-03-01 14:05:00") << "sw"
+                                      << "1 Machi 2026, 14:05";
+        QTest::newRow("en with T, no seconds") << QVariant("2026-12-31T09:07") << "en"
+                                               << "Dec 31, 2026 9:07 AM";
+        QTest::newRow("en half past midnight") << QVariant("2026-01-05 00:30:00") << "en"
+                                               << "Jan 5, 2026 12:30 AM";
+        QTest::newRow("en noon") << QVariant("2026-01-05 12:00:00") << "en"
+                                 << "Jan 5, 2026 12:00 PM";
+        QTest::newRow("sw half past midnight") << QVariant("2026-01-05 00:30:00") << "sw"
+                                               << "5 Januari 2026, 00:30";
+        QTest::newRow("sw december") << QVariant("2026-12-09 23:59:59") << "sw"
+                                     << "9 Desemba 2026, 23:59";
+        QTest::newRow("none") << QVariant() << "en"
+                              << "";
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << "en"
+                              << "";
+        QTest::newRow("not a date") << QVariant("soon") << "en"
+                                    << "";
+        QTest::newRow("date without time") << QVariant("2026-03-01") << "en"
+                                           << "";
+        QTest::newRow("impossible date") << QVariant("2026-02-30 10:00:00") << "en"
+                                         << "";
+        QTest::newRow("a number") << QVariant(20260301) << "en"
+                                  << "";
     }
     void dateTime()
     {
@@ -59,8 +72,8 @@ private slots:
     {
         const QDateTime utc(QDate(2026, 3, 1), QTime(14, 5), Qt::UTC);
         const QDateTime local = utc.toLocalTime();
-        const QString expected = formats::dateTime(
-            QStringLiteral("sw"), local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        const QString expected =
+            formats::dateTime(QStringLiteral("sw"), local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         QCOMPARE(formats::dateTime(QStringLiteral("sw"), QStringLiteral("2026-03-01T14:05:00Z")), expected);
         QCOMPARE(formats::dateTime(QStringLiteral("sw"), QStringLiteral("2026-03-01T17:05:00+03:00")), expected);
     }
@@ -71,16 +84,26 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("text");
         // "Now" is 10 March 2026, 15:00 local time.
-        QTest::newRow("later today") << QVariant("2026-03-10 23:59:00") << "en" << "Ends today";
-        QTest::newRow("already past") << QVariant("2026-03-01 08:00:00") << "en" << "Ends today";
-        QTest::newRow("earlier today") << QVariant("2026-03-10 01:00:00") << "sw" << "Inaisha leo";
-        QTest::newRow("tomorrow just after midnight") << QVariant("2026-03-11 00:01:00") << "en" << "Ends tomorrow";
-        QTest::newRow("tomorrow sw") << QVariant("2026-03-11 22:00:00") << "sw" << "Inaisha kesho";
-        QTest::newRow("three calendar days") << QVariant("2026-03-13 00:10:00") << "en" << "3 days left";
-        QTest::newRow("three days sw") << QVariant("2026-03-13 23:00:00") << "sw" << "Zimebaki siku 3";
-        QTest::newRow("across a month") << QVariant("2026-04-09 12:00:00") << "en" << "30 days left";
-        QTest::newRow("none") << QVariant() << "en" << "";
-        QTest::newRow("not a date") << QVariant("tomorrow") << "en" << "";
+        QTest::newRow("later today") << QVariant("2026-03-10 23:59:00") << "en"
+                                     << "Ends today";
+        QTest::newRow("already past") << QVariant("2026-03-01 08:00:00") << "en"
+                                      << "Ends today";
+        QTest::newRow("earlier today") << QVariant("2026-03-10 01:00:00") << "sw"
+                                       << "Inaisha leo";
+        QTest::newRow("tomorrow just after midnight") << QVariant("2026-03-11 00:01:00") << "en"
+                                                      << "Ends tomorrow";
+        QTest::newRow("tomorrow sw") << QVariant("2026-03-11 22:00:00") << "sw"
+                                     << "Inaisha kesho";
+        QTest::newRow("three calendar days") << QVariant("2026-03-13 00:10:00") << "en"
+                                             << "3 days left";
+        QTest::newRow("three days sw") << QVariant("2026-03-13 23:00:00") << "sw"
+                                       << "Zimebaki siku 3";
+        QTest::newRow("across a month") << QVariant("2026-04-09 12:00:00") << "en"
+                                        << "30 days left";
+        QTest::newRow("none") << QVariant() << "en"
+                              << "";
+        QTest::newRow("not a date") << QVariant("tomorrow") << "en"
+                                    << "";
     }
     void timeLeft()
     {

@@ -1,11 +1,11 @@
 #include "core/app_state.h"
-#include "ui/shell/app_ui.h"
 #include "fakes.h"
-#include "ui/common/kit.h"
 #include "scripted_server.h"
+#include "ui/common/kit.h"
 #include "ui/common/toasts.h"
-#include "wait.h"
 #include "ui/common/web_page.h"
+#include "ui/shell/app_ui.h"
+#include "wait.h"
 
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -37,11 +37,21 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("voting") << QVariant("voting") << "Voting open" << "#20b486" << "circle";
-        QTest::newRow("ended") << QVariant("ended") << "Voting ended" << "#718096" << "";
-        QTest::newRow("nomination") << QVariant("nomination") << "Nominations open" << "#b26a00" << "";
-        QTest::newRow("none counts as upcoming") << QVariant() << "Not started" << "#6c63ff" << "";
-        QTest::newRow("no key of its own") << QVariant("results") << "phase_results" << "#6c63ff" << "";
+        QTest::newRow("voting") << QVariant("voting") << "Voting open"
+                                << "#20b486"
+                                << "circle";
+        QTest::newRow("ended") << QVariant("ended") << "Voting ended"
+                               << "#718096"
+                               << "";
+        QTest::newRow("nomination") << QVariant("nomination") << "Nominations open"
+                                    << "#b26a00"
+                                    << "";
+        QTest::newRow("none counts as upcoming") << QVariant() << "Not started"
+                                                 << "#6c63ff"
+                                                 << "";
+        QTest::newRow("no key of its own") << QVariant("results") << "phase_results"
+                                           << "#6c63ff"
+                                           << "";
     }
     void phasePill()
     {
@@ -73,11 +83,16 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("id");
         QTest::newRow("decision") << QVariantMap{{"kind", "decision"}, {"id", 42}, {"count", 1500}} << true
-                                  << "Decision" << "1,500 votes" << "42";
+                                  << "Decision"
+                                  << "1,500 votes"
+                                  << "42";
         QTest::newRow("award") << QVariantMap{{"kind", "award"}, {"id", "7"}, {"count", 3.0}} << false << "Award"
-                               << "3 voters" << "7";
+                               << "3 voters"
+                               << "7";
         QTest::newRow("unknown kind is an award, absent count is 0")
-            << QVariantMap{{"kind", "poll"}, {"id", 9}} << false << "Award" << "0 voters" << "9";
+            << QVariantMap{{"kind", "poll"}, {"id", 9}} << false << "Award"
+            << "0 voters"
+            << "9";
     }
     void liveCard()
     {
@@ -108,11 +123,12 @@ private slots:
         voting.insert({{"phase", "voting"}, {"voting_end", "2026-03-02 18:00:00"}});
         QVariantMap noEnd = base;
         noEnd.insert("phase", "nomination");
-        QTest::newRow("before voting: when it opens")
-            << upcoming << "Code AB12 · Not started" << "Voting opens: Mar 1, 2026 8:00 AM";
-        QTest::newRow("voting: when it closes")
-            << voting << "Code AB12 · Voting open" << "Voting closes: Mar 2, 2026 6:00 PM";
-        QTest::newRow("no end: two lines only") << noEnd << "Code AB12 · Nominations open" << "";
+        QTest::newRow("before voting: when it opens") << upcoming << "Code AB12 · Not started"
+                                                      << "Voting opens: Mar 1, 2026 8:00 AM";
+        QTest::newRow("voting: when it closes") << voting << "Code AB12 · Voting open"
+                                                << "Voting closes: Mar 2, 2026 6:00 PM";
+        QTest::newRow("no end: two lines only") << noEnd << "Code AB12 · Nominations open"
+                                                << "";
     }
     void roomHeader()
     {
@@ -130,13 +146,15 @@ private slots:
     {
         const QUrl link = web_page::whatsAppLink(QStringLiteral("Nipigie kura!\nhttps://k.example/v?a=1&b=2 #1"));
         QCOMPARE(link.toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://wa.me/?text=Nipigie%20kura%21%0Ahttps%3A%2F%2Fk.example%2Fv%3Fa%3D1%26b%3D2%20%231"));
+                 QStringLiteral(
+                     "https://wa.me/?text=Nipigie%20kura%21%0Ahttps%3A%2F%2Fk.example%2Fv%3Fa%3D1%26b%3D2%20%231"));
     }
 
     void openSiteAppendsThePathToTheSite()
     {
         Fixture f;
-        f.server.script("hello", Reply::json("{\"success\":true,\"app\":{\"site\":\"https://site.example/\"},\"token\":\"t\"}"));
+        f.server.script("hello",
+                        Reply::json("{\"success\":true,\"app\":{\"site\":\"https://site.example/\"},\"token\":\"t\"}"));
         f.server.script("me", Reply::json("{\"success\":true,\"account\":null}"));
         await(f.state.start());
         f.kit.openSite(QStringLiteral("download"));

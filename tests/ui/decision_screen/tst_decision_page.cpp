@@ -114,7 +114,8 @@ private slots:
     void memberAnswer()
     {
         Harness h;
-        DecisionPage p(h, decisionWith({{"logged_in_member", true}, {"audience", "members"}, {"results_visible", false}}));
+        DecisionPage p(h,
+                       decisionWith({{"logged_in_member", true}, {"audience", "members"}, {"results_visible", false}}));
         QVERIFY(p.item("memberVote"));
         QVERIFY(!p.item("phoneStep"));
         QVERIFY(texts(p.item("audiencePill")).contains("Members only"));

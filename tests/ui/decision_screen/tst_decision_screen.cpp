@@ -111,7 +111,8 @@ private slots:
         QTest::newRow("open, no votes") << QJsonObject{{"total", 0}} << true << QString("none")
                                         << QString("Results so far") << QStringList{} << false;
         QTest::newRow("closed, winner") << QJsonObject{{"state", "closed"}, {"leader", "Zanzibar"}} << false
-                                        << QString("bars") << QString("Final result") << QStringList{"Zanzibar"} << false;
+                                        << QString("bars") << QString("Final result") << QStringList{"Zanzibar"}
+                                        << false;
         QTest::newRow("closed, tie") << QJsonObject{{"state", "closed"}} << false << QString("bars")
                                      << QString("Final result") << QStringList{} << true;
         QTest::newRow("closed, hidden") << QJsonObject{{"state", "closed"}, {"results_visible", false}} << false
@@ -186,8 +187,9 @@ private slots:
         screen->setPhone(QStringLiteral(" 0712 000111 "));
         h.server.script("decision", Reply::json("{\"success\":true,\"done\":false,\"message\":\"Code sent\"}"));
         await(screen->answer("send"));
-        QCOMPARE(lastAnswer(h), (Fields{{"d", "88"}, {"token", "tok-88"}, {"option", "1"}, {"action", "send"},
-                                        {"phone", "0712 000111"}}));
+        QCOMPARE(
+            lastAnswer(h),
+            (Fields{{"d", "88"}, {"token", "tok-88"}, {"option", "1"}, {"action", "send"}, {"phone", "0712 000111"}}));
         QCOMPARE(answers(h).at(0).path, QStringLiteral("decision"));
         QCOMPARE(answers(h).at(0).rawQuery, QByteArray("d=88"));
         QVERIFY(screen->codeStep());
@@ -200,8 +202,8 @@ private slots:
         screen->setCode(QStringLiteral(" 111111 "));
         h.server.script("decision", Reply::json("{\"success\":false,\"message\":\"Wrong code\"}", 400));
         await(screen->answer("verify"));
-        QCOMPARE(lastAnswer(h), (Fields{{"d", "88"}, {"token", "tok-88"}, {"option", "3"}, {"action", "verify"},
-                                        {"code", "111111"}}));
+        QCOMPARE(lastAnswer(h),
+                 (Fields{{"d", "88"}, {"token", "tok-88"}, {"option", "3"}, {"action", "verify"}, {"code", "111111"}}));
         QVERIFY(screen->codeStep());
         QCOMPARE(screen->notice().value_or(QString()), QStringLiteral("Wrong code"));
         QVERIFY(!screen->noticeGood());
@@ -275,7 +277,8 @@ private slots:
         screen->share();
         QCOMPARE(h.fakes.urls.opened.size(), 1);
         QCOMPARE(h.fakes.urls.opened.at(0).toString(QUrl::FullyEncoded),
-                 QStringLiteral("https://wa.me/?text=Safari%20iwe%20wapi%3F%0Ahttps%3A%2F%2Fkura.example%2Fdecision%3Fd%3D88"));
+                 QStringLiteral(
+                     "https://wa.me/?text=Safari%20iwe%20wapi%3F%0Ahttps%3A%2F%2Fkura.example%2Fdecision%3Fd%3D88"));
         delete screen;
     }
 

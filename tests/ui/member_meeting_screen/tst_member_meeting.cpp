@@ -71,7 +71,8 @@ private slots:
         QTest::newRow("open, mine") << QJsonObject{{"mine", true}} << true << QString("voted")
                                     << QStringList{"Vote for Juma Komba (proxy)", "Vote for Rehema Ngowi recorded"};
         QTest::newRow("open, not present") << QJsonObject{} << false << QString("presentFirst") << QStringList{};
-        QTest::newRow("open, mine, not present") << QJsonObject{{"mine", true}} << false << QString("voted") << QStringList{};
+        QTest::newRow("open, mine, not present")
+            << QJsonObject{{"mine", true}} << false << QString("voted") << QStringList{};
         QTest::newRow("open") << QJsonObject{} << true << QString("buttons")
                               << QStringList{"Vote for Juma Komba (proxy)", "Vote for Rehema Ngowi recorded"};
         QTest::newRow("closed") << QJsonObject{{"status", "closed"}} << true << QString("none") << QStringList{};
@@ -100,8 +101,8 @@ private slots:
         QTest::addColumn<bool>("yesWins");
         QTest::newRow("passed") << QJsonObject{{"result", "passed"}, {"yes", 6}, {"no", 3}, {"abstain", 3}}
                                 << QList<double>{50, 25, 25} << true;
-        QTest::newRow("failed") << QJsonObject{{"result", "failed"}, {"yes", 1}, {"no", 3}}
-                                << QList<double>{25, 75, 0} << false;
+        QTest::newRow("failed") << QJsonObject{{"result", "failed"}, {"yes", 1}, {"no", 3}} << QList<double>{25, 75, 0}
+                                << false;
         QTest::newRow("no votes, passed") << QJsonObject{{"result", "passed"}} << QList<double>{0, 0, 0} << true;
         QTest::newRow("no votes, failed") << QJsonObject{{"result", "failed"}} << QList<double>{0, 0, 0} << false;
     }
@@ -163,14 +164,19 @@ private slots:
         QTest::addColumn<Fields>("fields");
         QTest::newRow("check in") << QString("checkIn") << true
                                   << Fields{{"action", "check_in"}, {"csrf_token", "meeting-token"}};
-        QTest::newRow("check in, session token") << QString("checkIn") << false
-                                                 << Fields{{"action", "check_in"}, {"csrf_token", "session-token"}};
+        QTest::newRow("check in, session token")
+            << QString("checkIn") << false << Fields{{"action", "check_in"}, {"csrf_token", "session-token"}};
         QTest::newRow("own vote") << QString("own") << true
-                                  << Fields{{"action", "vote"}, {"motion_id", "44"}, {"choice", "no"},
+                                  << Fields{{"action", "vote"},
+                                            {"motion_id", "44"},
+                                            {"choice", "no"},
                                             {"csrf_token", "meeting-token"}};
         QTest::newRow("proxy vote") << QString("proxy") << true
-                                    << Fields{{"action", "vote"}, {"motion_id", "44"}, {"choice", "abstain"},
-                                              {"for_member", "601"}, {"csrf_token", "meeting-token"}};
+                                    << Fields{{"action", "vote"},
+                                              {"motion_id", "44"},
+                                              {"choice", "abstain"},
+                                              {"for_member", "601"},
+                                              {"csrf_token", "meeting-token"}};
     }
     void posts()
     {
@@ -344,8 +350,7 @@ private slots:
         Reply slow = json(fixture("meeting"));
         slow.delayMs = during == "load" ? 200 : 0;
         h.server.script("my_meeting", slow);
-        QPointer<MemberMeetingScreen> screen =
-            h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 100 }");
+        QPointer<MemberMeetingScreen> screen = h.make<MemberMeetingScreen>("MemberMeetingScreen { pollInterval: 100 }");
         if (during == "load") {
             QTRY_COMPARE(h.server.requestsFor("my_meeting").size(), 1);
             QVERIFY(screen->loading());

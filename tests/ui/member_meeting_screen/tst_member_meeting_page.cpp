@@ -114,7 +114,8 @@ private slots:
         QVERIFY(proxy);
         click(find(proxy, "proxyNo"));
         QTRY_VERIFY(p.item("dialogConfirm"));
-        QVERIFY(texts(p.window->contentItem()).contains("Your choice: No, for Juma Komba. A vote cannot be changed afterwards."));
+        QVERIFY(texts(p.window->contentItem())
+                    .contains("Your choice: No, for Juma Komba. A vote cannot be changed afterwards."));
         QTest::keyClick(p.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!p.item("dialogConfirm"));
         QVERIFY(!p.screen->property("pending").isValid());
@@ -159,9 +160,10 @@ private slots:
     {
         Harness h;
         h.server.script("my_meeting", json(fixture("meeting")));
-        auto window = h.show("Item { objectName: \"start\"; "
-                             "Component { id: meeting; MemberMeetingScreenPage { Component.onCompleted: screen.pollInterval = 100 } } "
-                             "function openMeeting() { StackView.view.push(meeting) } }");
+        auto window = h.show(
+            "Item { objectName: \"start\"; "
+            "Component { id: meeting; MemberMeetingScreenPage { Component.onCompleted: screen.pollInterval = 100 } } "
+            "function openMeeting() { StackView.view.push(meeting) } }");
         QQuickItem *stack = find(window.get(), "stack");
         QTRY_VERIFY(find(window.get(), "start"));
         QMetaObject::invokeMethod(find(window.get(), "start"), "openMeeting");

@@ -1,18 +1,18 @@
 // The poster screen: the picture rendered offscreen at 1080 by 1920, its QR code read back to the full
 // link, the shared file, a failed share, WhatsApp, and pictures that do not load.
 #include "page_harness.h"
+#include "ui/common/toasts.h"
 #include "ui/poster_screen/poster_items.h"
 #include "ui/poster_screen/poster_screen.h"
 #include "ui/poster_screen/qr_code.h"
-#include "ui/common/toasts.h"
 #include "wait.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <QBuffer>
-#include <QFontDatabase>
 #include <QDir>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QUrlQuery>
@@ -88,10 +88,14 @@ private slots:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("shortLink");
         QTest::addColumn<QString>("text");
-        QTest::newRow("campaign") << "campaign" << "kelvora-nipigie-kura-jabali-sauti.png" << "Nominee code TM01"
+        QTest::newRow("campaign") << "campaign"
+                                  << "kelvora-nipigie-kura-jabali-sauti.png"
+                                  << "Nominee code TM01"
                                   << "kura.example.tz/a/4CC1EF/search?n=TM01&ref=poster"
                                   << "Vote for Jabali Sauti in Tuzo za Muziki Tanzania 2025: " + campaignLink;
-        QTest::newRow("voted") << "voted" << "kelvora-nimepiga-kura-jabali-sauti.png" << "Vote for them too!"
+        QTest::newRow("voted") << "voted"
+                               << "kelvora-nimepiga-kura-jabali-sauti.png"
+                               << "Vote for them too!"
                                << "kura.example.tz/a/4CC1EF"
                                << "I voted for Jabali Sauti in Tuzo za Muziki Tanzania 2025. Vote for them too: "
                                   "https://kura.example.tz/a/4CC1EF";

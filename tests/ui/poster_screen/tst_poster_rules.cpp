@@ -13,13 +13,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("three words") << "Amina Juma Said" << "AJ";
-        QTest::newRow("any spaces") << "  amina \t  juma\n said " << "AJ";
-        QTest::newRow("one word") << "zawadi" << "Z";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank") << "   " << "";
-        QTest::newRow("accented") << "élia ömar" << "ÉÖ";
-        QTest::newRow("outside the basic plane") << QString::fromUtf8("\xF0\x9D\x90\x80x bee") << QString::fromUtf8("\xF0\x9D\x90\x80") + "B";
+        QTest::newRow("three words") << "Amina Juma Said"
+                                     << "AJ";
+        QTest::newRow("any spaces") << "  amina \t  juma\n said "
+                                    << "AJ";
+        QTest::newRow("one word") << "zawadi"
+                                  << "Z";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank") << "   "
+                               << "";
+        QTest::newRow("accented") << "élia ömar"
+                                  << "ÉÖ";
+        QTest::newRow("outside the basic plane")
+            << QString::fromUtf8("\xF0\x9D\x90\x80x bee") << QString::fromUtf8("\xF0\x9D\x90\x80") + "B";
     }
     void initials()
     {
@@ -53,8 +60,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         const QString full = "https://kura.example.tz/a/4CC1EF/search?n=TM01&ref=poster";
         QTest::newRow("voted: scheme, query and /search go") << full << false << "kura.example.tz/a/4CC1EF";
-        QTest::newRow("campaign: only the scheme goes") << full << true << "kura.example.tz/a/4CC1EF/search?n=TM01&ref=poster";
-        QTest::newRow("voted: trailing slash") << "http://kura.example.tz/a/4CC1EF/" << false << "kura.example.tz/a/4CC1EF";
+        QTest::newRow("campaign: only the scheme goes")
+            << full << true << "kura.example.tz/a/4CC1EF/search?n=TM01&ref=poster";
+        QTest::newRow("voted: trailing slash")
+            << "http://kura.example.tz/a/4CC1EF/" << false << "kura.example.tz/a/4CC1EF";
         QTest::newRow("voted: slash before the query") << "https://kura.tz/a/X/?n=1" << false << "kura.tz/a/X";
         QTest::newRow("voted: only one ending goes") << "https://kura.tz/a/search/" << false << "kura.tz/a/search";
         QTest::newRow("voted: no scheme") << "kura.tz/a/X" << false << "kura.tz/a/X";
@@ -80,7 +89,8 @@ private slots:
         QTest::newRow("leading and trailing runs") << "  --Jabali--  " << true << "kelvora-nipigie-kura-jabali.png";
         QTest::newRow("accents are other characters") << "Élia Ömar" << false << "kelvora-nimepiga-kura-lia-mar.png";
         QTest::newRow("nothing left") << "???" << true << "kelvora-nipigie-kura-.png";
-        QTest::newRow("path characters cannot pass") << "../../etc/passwd" << true << "kelvora-nipigie-kura-etc-passwd.png";
+        QTest::newRow("path characters cannot pass")
+            << "../../etc/passwd" << true << "kelvora-nipigie-kura-etc-passwd.png";
     }
     void fileName()
     {
@@ -96,11 +106,16 @@ private slots:
         QTest::addColumn<bool>("campaign");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("campaign with a code") << "en" << true << "TM01" << "Nominee code TM01";
-        QTest::newRow("campaign with a code, sw") << "sw" << true << "TM01" << "Code ya mgombea TM01";
-        QTest::newRow("campaign without a code") << "en" << true << "" << "";
-        QTest::newRow("voted without a code") << "en" << false << "" << "Vote for them too!";
-        QTest::newRow("voted with a code") << "sw" << false << "TM01" << "Mpigie kura pia!";
+        QTest::newRow("campaign with a code") << "en" << true << "TM01"
+                                              << "Nominee code TM01";
+        QTest::newRow("campaign with a code, sw") << "sw" << true << "TM01"
+                                                  << "Code ya mgombea TM01";
+        QTest::newRow("campaign without a code") << "en" << true << ""
+                                                 << "";
+        QTest::newRow("voted without a code") << "en" << false << ""
+                                              << "Vote for them too!";
+        QTest::newRow("voted with a code") << "sw" << false << "TM01"
+                                           << "Mpigie kura pia!";
     }
     void badge()
     {
@@ -130,15 +145,23 @@ private slots:
         full.insert("link", "https://k.tz/a/1?n=TM01");
         full.insert("code", "TM01");
         full.insert("photo", "https://k.tz/p.png");
-        QTest::newRow("the nominee's own") << full << "https://k.tz/a/1?n=TM01" << "TM01" << "https://k.tz/p.png";
-        QTest::newRow("the award's link stands in") << base << "https://k.tz/a/1" << "" << "";
+        QTest::newRow("the nominee's own") << full << "https://k.tz/a/1?n=TM01"
+                                           << "TM01"
+                                           << "https://k.tz/p.png";
+        QTest::newRow("the award's link stands in") << base << "https://k.tz/a/1"
+                                                    << ""
+                                                    << "";
         QVariantMap empty = base;
         empty.insert("link", "");
         empty.insert("code", "");
-        QTest::newRow("empty link and code") << empty << "https://k.tz/a/1" << "" << "";
+        QTest::newRow("empty link and code") << empty << "https://k.tz/a/1"
+                                             << ""
+                                             << "";
         QVariantMap numeric = base;
         numeric.insert("code", 1234);
-        QTest::newRow("a numeric code") << numeric << "https://k.tz/a/1" << "1234" << "";
+        QTest::newRow("a numeric code") << numeric << "https://k.tz/a/1"
+                                        << "1234"
+                                        << "";
     }
     void argsFromTheAwardPage()
     {

@@ -1,8 +1,8 @@
 #include "core/app_state.h"
-#include "ui/shell/app_ui.h"
 #include "fakes.h"
-#include "ui/shell/loader.h"
 #include "scripted_server.h"
+#include "ui/shell/app_ui.h"
+#include "ui/shell/loader.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -20,7 +20,8 @@ class ProbeScreen : public QObject
 {
 public:
     explicit ProbeScreen(AppState *state)
-        : loader(new Loader(state, [this] { return fetch(); }, this))
+        : loader(new Loader(
+              state, [this] { return fetch(); }, this))
         , m_state(state)
     {
     }
@@ -36,19 +37,19 @@ private:
 };
 
 const char *const frameQml = "\n"
-"import QtQuick\n"
-"import Kelvora\n"
-"Item {\n"
-"    width: 420; height: 700\n"
-"    LoadFrame {\n"
-"        anchors.fill: parent\n"
-"        loader: probe\n"
-"        content: Component {\n"
-"            Text { objectName: \"content\"; text: probe.result }\n"
-"        }\n"
-"    }\n"
-"}\n"
-"";
+                             "import QtQuick\n"
+                             "import Kelvora\n"
+                             "Item {\n"
+                             "    width: 420; height: 700\n"
+                             "    LoadFrame {\n"
+                             "        anchors.fill: parent\n"
+                             "        loader: probe\n"
+                             "        content: Component {\n"
+                             "            Text { objectName: \"content\"; text: probe.result }\n"
+                             "        }\n"
+                             "    }\n"
+                             "}\n"
+                             "";
 
 } // namespace
 

@@ -1,12 +1,12 @@
+#include "interface_harness.h"
 #include "ui/shell/app_ui.h"
 #include "ui/shell/shell.h"
-#include "interface_harness.h"
 #include "wait.h"
 
 #include <QJsonArray>
-#include <QQuickItem>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQuickItem>
 #include <QTest>
 
 // The shell in its two layouts, its own tab per account type, and how it follows the session.
@@ -67,20 +67,29 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("narrowLabel");
         QTest::addColumn<QString>("wideLabel");
-        QTest::newRow("admin") << account("admin") << int(Shell::Organizer) << "OrganizerHomePage" << "Dashboard"
+        QTest::newRow("admin") << account("admin") << int(Shell::Organizer) << "OrganizerHomePage"
+                               << "Dashboard"
                                << "Dashboard";
         QTest::newRow("public voter with an award")
-            << account("voter", {{"type", "public"}, {"award", 12}}) << int(Shell::AwardPage)
-            << "AwardScreenPage" << "Election" << "My election";
+            << account("voter", {{"type", "public"}, {"award", 12}}) << int(Shell::AwardPage) << "AwardScreenPage"
+            << "Election"
+            << "My election";
         QTest::newRow("public voter without an award")
-            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "VoterHomePage" << "Election"
+            << account("voter", {{"type", "public"}}) << int(Shell::Ballot) << "VoterHomePage"
+            << "Election"
             << "My election";
         QTest::newRow("private voter") << account("voter", {{"type", "private"}, {"award", 12}}) << int(Shell::Ballot)
-                                       << "VoterHomePage" << "Election" << "My election";
-        QTest::newRow("sadmin") << account("sadmin") << int(Shell::SuperAdmin) << "superAdminPage" << "Election"
+                                       << "VoterHomePage"
+                                       << "Election"
+                                       << "My election";
+        QTest::newRow("sadmin") << account("sadmin") << int(Shell::SuperAdmin) << "superAdminPage"
+                                << "Election"
                                 << "My election";
-        QTest::newRow("guest") << QJsonObject() << int(Shell::Guest) << "guestPage" << "Election" << "My election";
-        QTest::newRow("unknown type") << account("auditor") << int(Shell::Guest) << "guestPage" << "Election"
+        QTest::newRow("guest") << QJsonObject() << int(Shell::Guest) << "guestPage"
+                               << "Election"
+                               << "My election";
+        QTest::newRow("unknown type") << account("auditor") << int(Shell::Guest) << "guestPage"
+                                      << "Election"
                                       << "My election";
     }
     void ownTabByAccountType()
@@ -168,7 +177,9 @@ private slots:
         QQuickItem *button = ui.find("voteButton");
         QQuickItem *icon = ui.find("voteIcon");
         QVERIFY(icon);
-        const auto centre = [](QQuickItem *item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+        const auto centre = [](QQuickItem *item) {
+            return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        };
         QCOMPARE(icon->property("size").toReal(), 30.0);
         QCOMPARE(centre(icon), centre(button));
 

@@ -1,6 +1,6 @@
+#include "interface_harness.h"
 #include "ui/shell/app_ui.h"
 #include "ui/shell/start.h"
-#include "interface_harness.h"
 #include "wait.h"
 
 #include <QTest>
@@ -39,7 +39,10 @@ private slots:
     {
         UiHarness ui;
         ui.scriptGuest();
-        ui.server.rescript("hello", Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":2,\"site\":\"https://s.example/\"}}"));
+        ui.server.rescript(
+            "hello",
+            Reply::json(
+                "{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":2,\"site\":\"https://s.example/\"}}"));
         QVERIFY(ui.load());
         ui.start();
         QVERIFY(ui.state->ready());

@@ -2,8 +2,8 @@
 // members-only codes, the log-in dialog and its refocus delay, and the page's keyboard handling.
 #include "../awards_screens/awards_fixtures.h"
 #include "page_harness.h"
-#include "ui/shell/loader.h"
 #include "ui/common/toasts.h"
+#include "ui/shell/loader.h"
 #include "ui/vote_screen/vote_screen.h"
 #include "wait.h"
 
@@ -44,16 +44,26 @@ private slots:
         QTest::addColumn<int>("cursor");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("cursorOut");
-        QTest::newRow("lower case turns upper") << "4CC1E" << "4CC1Ef" << 6 << "4CC1EF" << 6;
-        QTest::newRow("letters past F are dropped") << "" << "ZX-12" << 5 << "12" << 2;
-        QTest::newRow("a space is dropped") << "AB" << "AB " << 3 << "AB" << 2;
-        QTest::newRow("typed in the middle") << "ABCD" << "ABxCD" << 3 << "ABCD" << 2;
-        QTest::newRow("upper case keeps the cursor") << "ABCD" << "AbBCD" << 2 << "ABBCD" << 2;
-        QTest::newRow("a ninth character is refused") << "ABCDEF12" << "ABCDEF123" << 9 << "ABCDEF12" << 8;
-        QTest::newRow("refused in the middle") << "ABCDEF12" << "ABC9DEF12" << 4 << "ABCDEF12" << 3;
-        QTest::newRow("a long paste is cut") << "" << "abcdef1234" << 10 << "ABCDEF12" << 8;
-        QTest::newRow("a dirty paste is cleaned first") << "" << "ab-cd-ef-12" << 11 << "ABCDEF12" << 8;
-        QTest::newRow("deleting") << "ABC" << "AC" << 1 << "AC" << 1;
+        QTest::newRow("lower case turns upper") << "4CC1E"
+                                                << "4CC1Ef" << 6 << "4CC1EF" << 6;
+        QTest::newRow("letters past F are dropped") << ""
+                                                    << "ZX-12" << 5 << "12" << 2;
+        QTest::newRow("a space is dropped") << "AB"
+                                            << "AB " << 3 << "AB" << 2;
+        QTest::newRow("typed in the middle") << "ABCD"
+                                             << "ABxCD" << 3 << "ABCD" << 2;
+        QTest::newRow("upper case keeps the cursor") << "ABCD"
+                                                     << "AbBCD" << 2 << "ABBCD" << 2;
+        QTest::newRow("a ninth character is refused") << "ABCDEF12"
+                                                      << "ABCDEF123" << 9 << "ABCDEF12" << 8;
+        QTest::newRow("refused in the middle") << "ABCDEF12"
+                                               << "ABC9DEF12" << 4 << "ABCDEF12" << 3;
+        QTest::newRow("a long paste is cut") << ""
+                                             << "abcdef1234" << 10 << "ABCDEF12" << 8;
+        QTest::newRow("a dirty paste is cleaned first") << ""
+                                                        << "ab-cd-ef-12" << 11 << "ABCDEF12" << 8;
+        QTest::newRow("deleting") << "ABC"
+                                  << "AC" << 1 << "AC" << 1;
         QTest::newRow("non-latin digits") << "" << QString::fromUtf8("\xd9\xa1\xd9\xa2") << 2 << "" << 0;
     }
     void codeInputRules()
@@ -119,9 +129,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("title");
-        QTest::newRow("named") << QByteArray("{\"success\":true,\"kind\":\"election\",\"id\":4,\"name\":\"Chama cha Walimu\"}")
+        QTest::newRow("named") << QByteArray(
+                                      "{\"success\":true,\"kind\":\"election\",\"id\":4,\"name\":\"Chama cha Walimu\"}")
                                << "Chama cha Walimu";
-        QTest::newRow("unnamed") << QByteArray("{\"success\":true,\"kind\":\"election\",\"id\":4}") << "Members-only election";
+        QTest::newRow("unnamed") << QByteArray("{\"success\":true,\"kind\":\"election\",\"id\":4}")
+                                 << "Members-only election";
         QTest::newRow("no kind at all") << QByteArray("{\"success\":true,\"id\":4,\"name\":\"X\"}") << "X";
     }
     void membersOnlyCode()
@@ -167,13 +179,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("award");
         QTest::addColumn<bool>("ballot");
-        QTest::newRow("public room: its award") << publicVoter << "4CC1EF" << "12" << false;
-        QTest::newRow("members' room: the ballot") << member << "b7a2c9" << "" << true;
+        QTest::newRow("public room: its award") << publicVoter << "4CC1EF"
+                                                << "12" << false;
+        QTest::newRow("members' room: the ballot") << member << "b7a2c9"
+                                                   << "" << true;
         QTest::newRow("room type beside the room")
-            << QByteArray("{\"type\":\"voter\",\"id\":5,\"room_type\":\"public\",\"room\":{\"code\":\"A1\",\"award\":\"7\"}}")
-            << "a1" << "7" << false;
+            << QByteArray(
+                   "{\"type\":\"voter\",\"id\":5,\"room_type\":\"public\",\"room\":{\"code\":\"A1\",\"award\":\"7\"}}")
+            << "a1"
+            << "7" << false;
         QTest::newRow("public room without an award: the ballot")
-            << QByteArray("{\"type\":\"voter\",\"id\":5,\"room\":{\"code\":\"A1\",\"type\":\"public\"}}") << "A1" << "" << true;
+            << QByteArray("{\"type\":\"voter\",\"id\":5,\"room\":{\"code\":\"A1\",\"type\":\"public\"}}") << "A1"
+            << "" << true;
     }
     void ownRoomWithoutAsking()
     {
@@ -219,7 +236,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("account");
         QTest::newRow("guest") << QByteArray("null");
-        QTest::newRow("organizer") << QByteArray("{\"type\":\"admin\",\"id\":1,\"room\":{\"code\":\"4CC1EF\",\"type\":\"public\",\"award\":12}}");
+        QTest::newRow("organizer") << QByteArray(
+            "{\"type\":\"admin\",\"id\":1,\"room\":{\"code\":\"4CC1EF\",\"type\":\"public\",\"award\":12}}");
         QTest::newRow("voter without a room") << QByteArray("{\"type\":\"voter\",\"id\":2,\"room\":null}");
     }
     void noElectionCardForOthers()
@@ -264,7 +282,8 @@ private slots:
         PageHarness h;
         h.state->setLang("en");
         h.server.script("home", Reply::json("{\"success\":true,\"voting_now\":[]}"));
-        h.server.script("find", Reply::json("{\"success\":false,\"message\":\"No award or election has the code ABC.\"}", 404));
+        h.server.script("find",
+                        Reply::json("{\"success\":false,\"message\":\"No award or election has the code ABC.\"}", 404));
         QVERIFY(h.open(pageUrl));
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = h.find("codeField"));
@@ -283,7 +302,8 @@ private slots:
         PageHarness h;
         h.state->setLang("en");
         h.server.script("home", Reply::json("{\"success\":true,\"voting_now\":[]}"));
-        h.server.script("find", Reply::json("{\"success\":true,\"kind\":\"election\",\"id\":4,\"name\":\"Chama cha Walimu\"}"));
+        h.server.script("find",
+                        Reply::json("{\"success\":true,\"kind\":\"election\",\"id\":4,\"name\":\"Chama cha Walimu\"}"));
         QVERIFY(h.open(pageUrl));
         QQuickItem *field = nullptr;
         QTRY_VERIFY(field = h.find("codeField"));

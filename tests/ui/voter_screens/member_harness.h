@@ -78,8 +78,7 @@ struct Harness
     }
 
     // A screen object made as its page makes it ("VoterHome", "DecisionScreen { d: \"8\" }").
-    template<typename T>
-    T *make(const QByteArray &declaration)
+    template<typename T> T *make(const QByteArray &declaration)
     {
         QQmlComponent component(engine.get());
         component.setData("import Kelvora\n" + declaration + (declaration.contains('{') ? "" : " {}"), QUrl());
@@ -95,8 +94,8 @@ struct Harness
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Window\nimport Kelvora\n"
                           "Window {\n  visible: true\n  NavStack {\n    objectName: \"stack\"\n"
-                          "    anchors.fill: parent\n    initialItem: Component { "
-                              + page + " }\n  }\n  ToastView {}\n}\n",
+                          "    anchors.fill: parent\n    initialItem: Component { " +
+                              page + " }\n  }\n  ToastView {}\n}\n",
                           QUrl());
         auto *window = qobject_cast<QQuickWindow *>(component.create());
         if (!window)

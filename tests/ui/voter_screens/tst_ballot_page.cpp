@@ -93,7 +93,8 @@ private slots:
         auto *otherBack = other->property("background").value<QQuickItem *>();
         QCOMPARE(storedBack->property("border").value<QObject *>()->property("width").toReal(), 2.0);
         QCOMPARE(otherBack->property("border").value<QObject *>()->property("width").toReal(), 1.0);
-        QCOMPARE(storedBack->property("border").value<QObject *>()->property("color").value<QColor>(), QColor("#6C63FF"));
+        QCOMPARE(storedBack->property("border").value<QObject *>()->property("color").value<QColor>(),
+                 QColor("#6C63FF"));
 
         // Each choice is a radio button named by the candidate and the position.
         QCOMPARE(accessibleRole(stored), QAccessible::RadioButton);

@@ -163,8 +163,8 @@ private slots:
         QSignalSpy busy(home, &VoterHome::busyChanged);
         await(home->send());
 
-        const Fields expected{{"election_id", "31"}, {"csrf_token", "session-token"}, {"position_5", "51"},
-                              {"position_7", "73"}};
+        const Fields expected{
+            {"election_id", "31"}, {"csrf_token", "session-token"}, {"position_5", "51"}, {"position_7", "73"}};
         QCOMPARE(h.formOf("voter/submit_vote"), expected);
         QCOMPARE(h.server.requestsFor("voter/submit_vote").at(0).method, QByteArray("POST"));
         QCOMPARE(busy.count(), 2);
