@@ -5,8 +5,8 @@
 #include "page_harness.h"
 #include "sandbox_process.h"
 #include "ui/awards_screens/award_screen.h"
+#include "ui/common/loader.h"
 #include "ui/poster_screen/poster_screen.h"
-#include "ui/shell/loader.h"
 #include "wait.h"
 
 #include <QDir>

@@ -37,7 +37,7 @@ ScreenPage {
             ProfileCard {
                 Layout.fillWidth: true
                 screen: accountScreen
-                onLogin: Routes.open(page, Routes.login)
+                onLogin: Navigation.open(page, "login")
             }
 
             SectionTitle {
@@ -74,7 +74,7 @@ ScreenPage {
                             divider: index > 0
                             onClicked: {
                                 if (modelData.target === "create_room")
-                                    Routes.open(page, Routes.createRoom)
+                                    Navigation.open(page, "createRoom")
                                 else
                                     screen.openLink(modelData.target)
                             }
@@ -83,7 +83,7 @@ ScreenPage {
                 }
             }
 
-            AuthOutlinedButton {
+            OutlinedButton {
                 objectName: "logoutButton"
                 Layout.fillWidth: true
                 Layout.topMargin: 18

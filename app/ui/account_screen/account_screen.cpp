@@ -1,21 +1,13 @@
 #include "ui/account_screen/account_screen.h"
 
 #include "core/app_state.h"
+#include "core/fields.h"
 #include "ui/common/web_page.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
 namespace {
-
-QString textOf(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return i18n::valueText(value.toDouble());
-    return {};
-}
 
 const QString createRoomTarget = QStringLiteral("create_room");
 
@@ -34,7 +26,7 @@ bool AccountScreen::signedIn() const
 
 QString AccountScreen::name() const
 {
-    return signedIn() ? textOf(state()->account()->value(QLatin1String("name"))) : QString();
+    return signedIn() ? fields::text(state()->account()->value(QLatin1String("name"))) : QString();
 }
 
 QString AccountScreen::roleKey(const QString &type)
@@ -60,7 +52,7 @@ QString AccountScreen::roleLine() const
 {
     if (!signedIn())
         return {};
-    const QString phone = textOf(state()->account()->value(QLatin1String("phone"))).trimmed();
+    const QString phone = fields::text(state()->account()->value(QLatin1String("phone"))).trimmed();
     QStringList parts;
     if (const QString r = role(); !r.isEmpty())
         parts.append(r);
@@ -75,7 +67,7 @@ QString AccountScreen::roomName() const
     if (!signedIn())
         return {};
     const std::optional<QJsonObject> room = state()->room();
-    return room ? textOf(room->value(QLatin1String("name"))) : QString();
+    return room ? fields::text(room->value(QLatin1String("name"))) : QString();
 }
 
 QString AccountScreen::avatarIcon() const

@@ -69,13 +69,13 @@ ScreenPage {
 
             Repeater {
                 model: screen.rows
-                delegate: ChoiceCard {
+                delegate: TapCard {
                     required property var modelData
                     required property int index
                     objectName: "choice" + index
                     Layout.fillWidth: true
-                    label: modelData.label
-                    detail: modelData.detail
+                    title: modelData.label
+                    subtitle: modelData.detail
                     iconName: modelData.icon
                     enabled: !screen.busy
                     onClicked: screen.pick(index)

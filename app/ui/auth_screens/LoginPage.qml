@@ -28,7 +28,7 @@ ScreenPage {
         id: screen
         onLoggedIn: page.close(true)
         onChoiceNeeded: choices => {
-            const choice = Routes.open(page, Routes.chooseAccount, { choices: choices })
+            const choice = Navigation.open(page, "chooseAccount", { choices: choices })
             if (!choice) {
                 screen.choiceClosed(false)
                 return
@@ -220,20 +220,20 @@ ScreenPage {
                 color: KelvoraTheme.fieldBorder
             }
 
-            AuthOutlinedButton {
+            OutlinedButton {
                 objectName: "joinElection"
                 Layout.fillWidth: true
                 text: AppState.t("join_election")
                 iconName: "group"
                 onClicked: Kit.openSite("join")
             }
-            AuthOutlinedButton {
+            OutlinedButton {
                 objectName: "createRoom"
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 text: AppState.t("create_room")
                 iconName: "add"
-                onClicked: Routes.open(page, Routes.createRoom)
+                onClicked: Navigation.open(page, "createRoom")
             }
         }
     }

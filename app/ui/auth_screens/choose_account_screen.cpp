@@ -33,14 +33,6 @@ QString ChooseAccountScreen::keyOf(const QVariantMap &choice)
     return i18n::valueText(key);
 }
 
-void ChooseAccountScreen::setToasts(Toasts *toasts)
-{
-    if (m_toasts == toasts)
-        return;
-    m_toasts = toasts;
-    emit toastsChanged();
-}
-
 void ChooseAccountScreen::setBusy(bool busy)
 {
     if (m_busy == busy)
@@ -65,8 +57,7 @@ QCoro::Task<> ChooseAccountScreen::choose(QString key)
     } catch (const ApiException &failure) {
         if (!self)
             co_return;
-        if (Toasts *toasts = m_toasts ? m_toasts.data() : Toasts::of(this))
-            toasts->show(failure.message, false);
+        toast(failure.message, false);
         setBusy(false);
         emit failed(failure.message);
         co_return;

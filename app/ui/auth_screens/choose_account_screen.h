@@ -21,7 +21,6 @@ class ChooseAccountScreen : public Screen
     Q_PROPERTY(QVariantList rows READ rows NOTIFY choicesChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // Where a refused choice is toasted; the engine's own (the ones the window shows) when none is given.
-    Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:
     using Screen::Screen;
@@ -30,9 +29,6 @@ public:
     void setChoices(const QVariantList &choices);
     QVariantList rows() const;
     bool busy() const { return m_busy; }
-
-    Toasts *toasts() const { return m_toasts; }
-    void setToasts(Toasts *toasts);
 
     // Signs in to the choice at `index`; does nothing while a choice is under way.
     Q_INVOKABLE void pick(int index);
@@ -43,7 +39,6 @@ public:
 signals:
     void choicesChanged();
     void busyChanged();
-    void toastsChanged();
     // Signed in: the screen closes with the result true.
     void chosen();
     // The service refused the choice; the list stays open so that another can be tried.
@@ -55,5 +50,4 @@ private:
 
     QVariantList m_choices;
     bool m_busy = false;
-    QPointer<Toasts> m_toasts;
 };

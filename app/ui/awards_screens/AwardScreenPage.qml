@@ -18,16 +18,12 @@ ScreenPage {
     }
 
     Component {
-        id: posterPage
-        PosterScreenPage {}
-    }
-    Component {
         id: voteSheet
         VoteSheetView {}
     }
 
     function openPoster(args) {
-        return Navigation.push(page, posterPage, args)
+        return Navigation.open(page, "poster", args)
     }
 
     // The vote sheet for one nominee; when it closes with a confirmed vote the notice shows.

@@ -104,7 +104,7 @@ Popup {
                 color: KelvoraTheme.muted
             }
         }
-        IconFilledButton {
+        BusyButton {
             id: sendButton
             objectName: "sendCode"
             Layout.fillWidth: true
@@ -142,7 +142,7 @@ Popup {
             onAccepted: voteSheet.verify()
             KeyNavigation.tab: confirmButton
         }
-        IconFilledButton {
+        BusyButton {
             id: confirmButton
             objectName: "confirmVote"
             Layout.fillWidth: true

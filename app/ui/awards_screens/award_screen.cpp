@@ -1,12 +1,11 @@
 #include "ui/awards_screens/award_screen.h"
 
 #include "core/app_state.h"
-#include "ui/awards_screens/award_fields.h"
+#include "core/fields.h"
 #include "ui/awards_screens/awards_rules.h"
 #include "ui/common/formats.h"
+#include "ui/common/loader.h"
 #include "ui/common/web_page.h"
-#include "ui/poster_screen/poster_rules.h"
-#include "ui/shell/loader.h"
 
 AwardScreen::AwardScreen(QObject *parent)
     : Screen(parent)
@@ -40,7 +39,7 @@ QCoro::Task<QVariant> AwardScreen::fetch()
 
 QVariantMap AwardScreen::header(const QVariantMap &award) const
 {
-    using namespace award_fields;
+    using namespace fields;
     QString dates;
     if (const auto line = awards::dateLine(award))
         dates = state()->t(line->labelKey) + QStringLiteral(": ") + formats::dateTime(state()->lang(), line->date);
@@ -51,7 +50,7 @@ QVariantMap AwardScreen::header(const QVariantMap &award) const
             {QStringLiteral("codeText"),
              state()->t(QStringLiteral("code")) + QLatin1Char(' ') + text(award, QStringLiteral("code"))},
             {QStringLiteral("dateLine"), dates},
-            {QStringLiteral("liveResultsOff"), !isTrue(award, QStringLiteral("live_results"))}};
+            {QStringLiteral("liveResultsOff"), !flag(award, QStringLiteral("live_results"))}};
 }
 
 bool AwardScreen::canVote(const QVariantMap &award) const
@@ -61,24 +60,23 @@ bool AwardScreen::canVote(const QVariantMap &award) const
 
 QString AwardScreen::votesText(const QVariantMap &nominee) const
 {
-    if (!award_fields::has(nominee, QStringLiteral("votes")))
+    if (!fields::has(nominee, QStringLiteral("votes")))
         return {};
-    const TextParams params{
-        {QStringLiteral("n"), formats::fmtNum(award_fields::number(nominee, QStringLiteral("votes")))}};
+    const TextParams params{{QStringLiteral("n"), formats::fmtNum(fields::number(nominee, QStringLiteral("votes")))}};
     return state()->t(QStringLiteral("votes_n"), params);
 }
 
 void AwardScreen::share(const QVariantMap &award) const
 {
-    const QString text = award_fields::text(award, QStringLiteral("name")) + QLatin1Char('\n') +
-                         award_fields::text(award, QStringLiteral("link"));
+    const QString text =
+        fields::text(award, QStringLiteral("name")) + QLatin1Char('\n') + fields::text(award, QStringLiteral("link"));
     web_page::open(*state(), web_page::whatsAppLink(text));
 }
 
 QVariantMap AwardScreen::posterArgs(const QVariantMap &award, const QString &category, const QString &kind,
                                     const QVariantMap &nominee) const
 {
-    return poster::args(award, category, kind, nominee);
+    return awards::posterArgs(award, category, kind, nominee);
 }
 
 void AwardScreen::voteEnded(const QVariant &result, const QVariantMap &award, const QString &category,
@@ -92,7 +90,7 @@ void AwardScreen::voteEnded(const QVariant &result, const QVariantMap &award, co
     m_noticeShown = true;
     QVariantMap voted = nominee;
     voted.insert(QStringLiteral("link"), award.value(QStringLiteral("link")));
-    m_votedPoster = poster::args(award, category, QStringLiteral("voted"), voted);
+    m_votedPoster = awards::posterArgs(award, category, QStringLiteral("voted"), voted);
     emit noticeChanged();
     m_noticeTimer.start();
     // Vote counts have changed.

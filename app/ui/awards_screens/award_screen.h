@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/common/loader.h"
 #include "ui/common/screen.h"
-#include "ui/shell/loader.h"
 
 #include <QTimer>
 #include <QVariant>

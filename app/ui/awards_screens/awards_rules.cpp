@@ -1,6 +1,6 @@
 #include "ui/awards_screens/awards_rules.h"
 
-#include "ui/awards_screens/award_fields.h"
+#include "core/fields.h"
 
 namespace awards {
 
@@ -27,9 +27,9 @@ RankLook rankLook(int rank)
 
 std::optional<DateLine> dateLine(const QVariantMap &award)
 {
-    if (!award_fields::has(award, QStringLiteral("voting_end")))
+    if (!fields::has(award, QStringLiteral("voting_end")))
         return std::nullopt;
-    const QString phase = award_fields::text(award, QStringLiteral("phase"));
+    const QString phase = fields::text(award, QStringLiteral("phase"));
     DateLine line;
     if (phase == QLatin1String("voting"))
         line.labelKey = QStringLiteral("voting_ends");
@@ -44,8 +44,24 @@ std::optional<DateLine> dateLine(const QVariantMap &award)
 
 bool canVote(const QVariantMap &award)
 {
-    return award_fields::text(award, QStringLiteral("phase")) == QLatin1String("voting") &&
-           award_fields::isTrue(award, QStringLiteral("free_votes"));
+    return fields::text(award, QStringLiteral("phase")) == QLatin1String("voting") &&
+           fields::flag(award, QStringLiteral("free_votes"));
+}
+
+QVariantMap posterArgs(const QVariantMap &award, const QString &category, const QString &kind,
+                       const QVariantMap &nominee)
+{
+    QString link = fields::text(nominee, QStringLiteral("link"));
+    if (link.isEmpty())
+        link = fields::text(award, QStringLiteral("link"));
+    return {{QStringLiteral("kind"), kind},
+            {QStringLiteral("award"), fields::text(award, QStringLiteral("name"))},
+            {QStringLiteral("category"), category},
+            {QStringLiteral("name"), fields::text(nominee, QStringLiteral("name"))},
+            {QStringLiteral("link"), link},
+            {QStringLiteral("logo"), fields::text(award, QStringLiteral("logo"))},
+            {QStringLiteral("photo"), fields::text(nominee, QStringLiteral("photo"))},
+            {QStringLiteral("code"), fields::text(nominee, QStringLiteral("code"))}};
 }
 
 } // namespace awards

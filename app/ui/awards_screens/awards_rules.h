@@ -38,4 +38,10 @@ std::optional<DateLine> dateLine(const QVariantMap &award);
 // Whether nominees get a vote button: the award is in "voting" and its `free_votes` is JSON true.
 bool canVote(const QVariantMap &award);
 
+// What the award page hands to a poster page (route "poster"), from its award and nominee maps. `kind`
+// is "campaign" or "voted". The result holds kind, award, category, name, link, logo, photo and code
+// (logo, photo and code are "" when there is none).
+QVariantMap posterArgs(const QVariantMap &award, const QString &category, const QString &kind,
+                       const QVariantMap &nominee);
+
 } // namespace awards

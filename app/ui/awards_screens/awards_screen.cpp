@@ -1,10 +1,10 @@
 #include "ui/awards_screens/awards_screen.h"
 
 #include "core/app_state.h"
-#include "ui/awards_screens/award_fields.h"
+#include "core/fields.h"
 #include "ui/awards_screens/awards_rules.h"
 #include "ui/common/formats.h"
-#include "ui/shell/loader.h"
+#include "ui/common/loader.h"
 
 #include <QJsonArray>
 
@@ -75,7 +75,7 @@ void AwardsScreen::selectPhase(const QString &key)
 
 QVariantMap AwardsScreen::card(const QVariantMap &award, int index) const
 {
-    using namespace award_fields;
+    using namespace fields;
     const int rank = ranked() ? index + 1 : 0;
     const awards::RankLook look = awards::rankLook(rank);
     const TextParams voted{{QStringLiteral("n"), formats::fmtNum(number(award, QStringLiteral("voted")))}};
@@ -85,7 +85,7 @@ QVariantMap AwardsScreen::card(const QVariantMap &award, int index) const
             {QStringLiteral("organization"), text(award, QStringLiteral("organization"))},
             {QStringLiteral("logo"), text(award, QStringLiteral("logo"))},
             {QStringLiteral("phase"), award.value(QStringLiteral("phase"))},
-            {QStringLiteral("archived"), isTrue(award, QStringLiteral("archived"))},
+            {QStringLiteral("archived"), flag(award, QStringLiteral("archived"))},
             {QStringLiteral("rank"), rank},
             {QStringLiteral("rankText"), QStringLiteral("#%1").arg(rank)},
             {QStringLiteral("rankFrom"), look.from},

@@ -1,7 +1,7 @@
 #include "ui/awards_screens/vote_sheet.h"
 
 #include "core/app_state.h"
-#include "ui/awards_screens/award_fields.h"
+#include "core/fields.h"
 
 VoteSheet::VoteSheet(QObject *parent)
     : Screen(parent)
@@ -42,7 +42,7 @@ QString VoteSheet::heading() const
 {
     if (!state())
         return {};
-    const TextParams params{{QStringLiteral("name"), award_fields::text(m_nominee, QStringLiteral("name"))}};
+    const TextParams params{{QStringLiteral("name"), fields::text(m_nominee, QStringLiteral("name"))}};
     return state()->t(QStringLiteral("vote_for"), params);
 }
 
@@ -96,21 +96,20 @@ QCoro::Task<> VoteSheet::run(bool verifying)
     QPointer<VoteSheet> self(this);
     setBusy(true);
     setMessage({}, false);
-    Params fields;
+    Params sent;
     if (verifying) {
-        fields = {{QStringLiteral("action"), QStringLiteral("verify_code")},
-                  {QStringLiteral("code"), m_code.trimmed()}};
+        sent = {{QStringLiteral("action"), QStringLiteral("verify_code")}, {QStringLiteral("code"), m_code.trimmed()}};
     } else {
         QVariantMap ids{{QStringLiteral("category"), m_categoryId}};
-        fields = {{QStringLiteral("action"), QStringLiteral("send_code")},
-                  {QStringLiteral("award"), m_award},
-                  {QStringLiteral("category_id"), award_fields::text(ids, QStringLiteral("category"))},
-                  {QStringLiteral("candidate_id"), award_fields::text(m_nominee, QStringLiteral("id"))},
-                  {QStringLiteral("phone"), m_phone.trimmed()}};
+        sent = {{QStringLiteral("action"), QStringLiteral("send_code")},
+                {QStringLiteral("award"), m_award},
+                {QStringLiteral("category_id"), fields::text(ids, QStringLiteral("category"))},
+                {QStringLiteral("candidate_id"), fields::text(m_nominee, QStringLiteral("id"))},
+                {QStringLiteral("phone"), m_phone.trimmed()}};
     }
     const QString path = QStringLiteral("vote_api");
     try {
-        const QJsonObject answer = co_await state()->api().form(path, fields);
+        const QJsonObject answer = co_await state()->api().form(path, sent);
         if (!self)
             co_return;
         const QString message = answer.value(QLatin1String("message")).toString();

@@ -25,9 +25,9 @@ Card {
 
     function open() {
         if (info.decision)
-            Routes.open(card, Routes.decision, { decisionId: info.id })
+            Navigation.open(card, "decision", { decisionId: info.id })
         else
-            Routes.open(card, Routes.award, { awardId: info.id })
+            Navigation.open(card, "award", { awardId: info.id })
     }
 
     MouseArea {

@@ -1,8 +1,10 @@
 #include "ui/common/kit.h"
 
 #include "core/app_state.h"
+#include "core/fields.h"
 #include "ui/common/formats.h"
 #include "ui/common/layout.h"
+#include "ui/common/routes.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
 #include "ui/common/wide_scope.h"
@@ -10,20 +12,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-
-namespace {
-
-QString textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
-        value.typeId() == QMetaType::LongLong)
-        return i18n::valueText(value);
-    return value.toString();
-}
-
-} // namespace
 
 Kit::Kit(AppState *state, Toasts *toasts, QObject *parent)
     : QObject(parent)
@@ -148,10 +136,10 @@ QVariantMap Kit::liveCard(const QVariantMap &item) const
     const bool decision = item.value(QStringLiteral("kind")).toString() == QLatin1String("decision");
     const QString count = formats::fmtNum(item.value(QStringLiteral("count")).toDouble());
     return {{QStringLiteral("decision"), decision},
-            {QStringLiteral("id"), textOf(item.value(QStringLiteral("id")))},
-            {QStringLiteral("title"), textOf(item.value(QStringLiteral("title")))},
-            {QStringLiteral("organization"), textOf(item.value(QStringLiteral("organization")))},
-            {QStringLiteral("logo"), textOf(item.value(QStringLiteral("logo")))},
+            {QStringLiteral("id"), fields::text(item.value(QStringLiteral("id")))},
+            {QStringLiteral("title"), fields::text(item.value(QStringLiteral("title")))},
+            {QStringLiteral("organization"), fields::text(item.value(QStringLiteral("organization")))},
+            {QStringLiteral("logo"), fields::text(item.value(QStringLiteral("logo")))},
             {QStringLiteral("kind"), t(decision ? QStringLiteral("decision") : QStringLiteral("award"))},
             {QStringLiteral("count"), t(decision ? QStringLiteral("votes_n") : QStringLiteral("voters_n"), count)},
             {QStringLiteral("timeLeft"), timeLeft(item.value(QStringLiteral("ends_at")))}};
@@ -159,7 +147,7 @@ QVariantMap Kit::liveCard(const QVariantMap &item) const
 
 QVariantMap Kit::roomHeader(const QVariantMap &room) const
 {
-    const QString phase = textOf(room.value(QStringLiteral("phase")));
+    const QString phase = fields::text(room.value(QStringLiteral("phase")));
     QString dates;
     const QVariant end = room.value(QStringLiteral("voting_end"));
     if (end.isValid() && !end.isNull()) {
@@ -168,9 +156,9 @@ QVariantMap Kit::roomHeader(const QVariantMap &room) const
                              dateTime(room.value(QStringLiteral("voting_start")))
                        : t(QStringLiteral("voting_ends")) + QStringLiteral(": ") + dateTime(end);
     }
-    return {{QStringLiteral("name"), textOf(room.value(QStringLiteral("name")))},
+    return {{QStringLiteral("name"), fields::text(room.value(QStringLiteral("name")))},
             {QStringLiteral("codeLine"), t(QStringLiteral("code")) + QLatin1Char(' ') +
-                                             textOf(room.value(QStringLiteral("code"))) + QStringLiteral(" · ") +
+                                             fields::text(room.value(QStringLiteral("code"))) + QStringLiteral(" · ") +
                                              t(QStringLiteral("phase_") + phase)},
             {QStringLiteral("dates"), dates}};
 }
@@ -206,4 +194,9 @@ void Kit::openLoggedIn(QObject *context, const QString &path, const QJSValue &on
 void Kit::toast(const QString &text, bool ok) const
 {
     m_toasts->show(text, ok);
+}
+
+QUrl Kit::route(const QString &name) const
+{
+    return routes::page(name);
 }

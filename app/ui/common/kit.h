@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QJSValue>
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,6 +58,8 @@ public:
     // Opens a site page signed in; `context` is the calling screen, `onClose` an optional function.
     Q_INVOKABLE void openLoggedIn(QObject *context, const QString &path, const QJSValue &onClose = {}) const;
     Q_INVOKABLE void toast(const QString &text, bool ok = true) const;
+    // The page of a route name (see routes.h); empty when there is none.
+    Q_INVOKABLE QUrl route(const QString &name) const;
 
 private:
     QString t(const QString &key, const QVariant &n = {}) const;

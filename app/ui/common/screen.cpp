@@ -1,6 +1,7 @@
 #include "ui/common/screen.h"
 
 #include "core/app_state.h"
+#include "ui/common/toasts.h"
 
 #include <QQmlEngine>
 
@@ -21,4 +22,23 @@ void Screen::classBegin()
 {
     QQmlEngine *engine = qmlEngine(this);
     setState(AppState::create(engine, engine));
+}
+
+Toasts *Screen::toasts() const
+{
+    return m_toasts ? m_toasts.data() : Toasts::of(this);
+}
+
+void Screen::setToasts(Toasts *toasts)
+{
+    if (toasts == m_toasts)
+        return;
+    m_toasts = toasts;
+    emit toastsChanged();
+}
+
+void Screen::toast(const QString &text, bool ok) const
+{
+    if (Toasts *shown = toasts())
+        shown->show(text, ok);
 }

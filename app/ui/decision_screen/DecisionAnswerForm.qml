@@ -25,7 +25,7 @@ ColumnLayout {
         Repeater {
             id: options
             model: form.view.options
-            BallotChoiceCard {
+            ChoiceCard {
                 required property var modelData
                 required property int index
                 objectName: "option_" + modelData.id
@@ -169,7 +169,7 @@ ColumnLayout {
         implicitHeight: 3
     }
 
-    MemberNotice {
+    Notice {
         id: notice
         objectName: "notice"
         Layout.fillWidth: true

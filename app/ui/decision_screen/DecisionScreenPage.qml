@@ -23,7 +23,7 @@ ScreenPage {
         anchors.fill: parent
         loader: screen.loader
         content: Component {
-            MemberPageBody {
+            PageBody {
                 id: body
                 maxWidth: 820
                 readonly property var view: screen.view
@@ -98,7 +98,7 @@ ScreenPage {
                     }
                 }
 
-                MemberNotice {
+                Notice {
                     objectName: "myVote"
                     Layout.fillWidth: true
                     Layout.topMargin: 6

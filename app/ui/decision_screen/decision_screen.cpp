@@ -1,16 +1,16 @@
 #include "ui/decision_screen/decision_screen.h"
 
 #include "core/app_state.h"
+#include "core/fields.h"
 #include "ui/common/formats.h"
+#include "ui/common/loader.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
-#include "ui/shell/loader.h"
-#include "ui/voter_screens/member_fields.h"
 
 #include <QPointer>
 #include <QUrl>
 
-using namespace member_fields;
+using namespace fields;
 
 void DecisionScreen::start()
 {
@@ -219,10 +219,4 @@ void DecisionScreen::rebuild()
         {QStringLiteral("tie"), results == QLatin1String("bars") && closed && !hasLeader},
     };
     emit viewChanged();
-}
-
-void DecisionScreen::toast(const QString &text, bool ok)
-{
-    if (Toasts *toasts = Toasts::of(this))
-        toasts->show(text, ok);
 }

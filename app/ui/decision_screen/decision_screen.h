@@ -77,7 +77,6 @@ private:
     void rebuild();
     QVariant selectedValue() const { return m_selected ? QVariant(*m_selected) : QVariant(); }
     QVariant noticeValue() const { return m_notice ? QVariant(*m_notice) : QVariant(); }
-    void toast(const QString &text, bool ok);
 
     QString m_d;
     Loader *m_loader = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/home_screen/home_screen.h"
 
 #include "core/app_state.h"
-#include "ui/shell/loader.h"
+#include "ui/common/loader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -15,47 +15,27 @@ ScreenPage {
 
     MemberMeetingScreen { id: screen }
 
-    BusyIndicator {
-        objectName: "spinner"
-        anchors.centerIn: parent
-        visible: !screen.hasData && (screen.loading || screen.error === undefined)
-        running: visible
+    LoadFrame {
+        id: frame
+        anchors.fill: parent
+        loader: screen.loader
+        content: screen.view.hasMeeting ? meetingView : noMeetingView
     }
 
-    Message {
-        objectName: "errorPanel"
-        anchors.fill: parent
-        visible: !screen.hasData && !screen.loading && screen.error !== undefined
-        icon: "wifi_off"
-        text: screen.error || ""
-        actionLabel: AppState.t("retry")
-        onAction: screen.load(false)
+    Component {
+        id: noMeetingView
+        Message {
+            objectName: "noMeeting"
+            icon: "groups"
+            text: AppState.t("mt_none")
+        }
     }
 
-    Message {
-        id: none
-        objectName: "noMeeting"
-        anchors.fill: parent
-        visible: screen.hasData && !screen.view.hasMeeting
-        icon: "groups"
-        text: AppState.t("mt_none")
-    }
-
-    Flickable {
-        id: list
-        objectName: "meeting"
-        anchors.fill: parent
-        visible: screen.hasData && screen.view.hasMeeting
-        contentWidth: width
-        contentHeight: Math.max(body.implicitHeight, height)
-        flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.DragOverBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-
-        MemberPageBody {
+    Component {
+        id: meetingView
+        PageBody {
             id: body
-            width: list.width
+            objectName: "meeting"
             maxWidth: 900
             readonly property var view: screen.view
             readonly property var motion: view.motion || {}
@@ -89,7 +69,7 @@ ScreenPage {
                     Item { Layout.fillWidth: true }
                 }
             }
-            MemberNotice {
+            Notice {
                 objectName: "proxyNotice"
                 Layout.fillWidth: true
                 visible: !body.view.present && (body.view.myProxyNotice || "").length > 0
@@ -147,14 +127,6 @@ ScreenPage {
                 onProxyVote: (memberId, choice) => screen.askProxyVote(memberId, choice)
             }
         }
-    }
-
-    PullToRefresh {
-        anchors.fill: parent
-        enabled: screen.hasData
-        target: screen.view.hasMeeting ? list : none
-        refreshing: screen.loading
-        onRefresh: screen.load(false)
     }
 
     // Every vote is confirmed first; closing the dialog in any other way (Escape, a click beside it)

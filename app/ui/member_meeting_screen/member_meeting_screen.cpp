@@ -1,13 +1,13 @@
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 
 #include "core/app_state.h"
+#include "core/fields.h"
 #include "ui/common/formats.h"
 #include "ui/common/toasts.h"
-#include "ui/voter_screens/member_fields.h"
 
 #include <QPointer>
 
-using namespace member_fields;
+using namespace fields;
 
 namespace {
 
@@ -20,10 +20,14 @@ bool isChoice(const QString &choice)
 
 void MemberMeetingScreen::start()
 {
+    m_loader = new Loader(
+        state(), [this] { return fetch(); }, this);
+    connect(m_loader, &Loader::changed, this, &MemberMeetingScreen::loaded);
     m_poll.setInterval(defaultPollMs);
     connect(&m_poll, &QTimer::timeout, this, &MemberMeetingScreen::tick);
     rebuild();
-    load(false);
+    // The meeting is followed from the moment the screen exists, shown or not.
+    m_loader->begin();
     m_poll.start();
 }
 
@@ -39,41 +43,39 @@ void MemberMeetingScreen::setPollInterval(int ms)
 void MemberMeetingScreen::tick()
 {
     if (!m_busy)
-        fetch(true);
+        m_loader->reload();
 }
 
-void MemberMeetingScreen::load(bool quiet)
+void MemberMeetingScreen::reload()
 {
-    fetch(quiet);
+    if (m_loader)
+        m_loader->reload();
 }
 
-QCoro::Task<> MemberMeetingScreen::fetch(bool quiet)
+QCoro::Task<QVariant> MemberMeetingScreen::fetch()
 {
-    QPointer<MemberMeetingScreen> self(this);
-    if (!quiet) {
-        ++m_loading;
-        emit changed();
-    }
-    std::optional<QJsonObject> answer;
-    std::optional<ApiException> failure;
-    try {
-        answer = co_await state()->api().get(QStringLiteral("my_meeting"));
-    } catch (const ApiException &e) {
-        failure = e;
-    }
-    if (!self)
-        co_return;
-    if (!quiet)
-        --m_loading;
-    if (answer) {
-        m_data = *answer;
-        m_error.reset();
-    } else if (!quiet && !m_data) {
-        // Once something is shown, a failed reload leaves it as it is.
-        m_error = failure->message;
-    }
+    const QJsonObject answer = co_await state()->api().get(QStringLiteral("my_meeting"));
+    co_return QVariant(answer);
+}
+
+// The loader keeps the latest answer only: a poll answered after a newer load (the one after a vote,
+// say) never brings back what the meeting was before.
+void MemberMeetingScreen::loaded()
+{
+    if (m_loader->hasResult())
+        m_data = m_loader->result().toJsonObject();
     rebuild();
     emit changed();
+}
+
+std::optional<QString> MemberMeetingScreen::error() const
+{
+    return m_loader && !m_loader->hasResult() ? m_loader->error() : std::nullopt;
+}
+
+bool MemberMeetingScreen::loading() const
+{
+    return m_loader && m_loader->loading();
 }
 
 void MemberMeetingScreen::checkIn()
@@ -162,7 +164,7 @@ QCoro::Task<> MemberMeetingScreen::post(Params fields)
         if (haptics)
             haptics->impact();
         if (self)
-            toast(text(reply, "message"), true);
+            toast(text(reply, "message"));
     } catch (const ApiException &error) {
         if (self)
             toast(error.message, false);
@@ -173,7 +175,7 @@ QCoro::Task<> MemberMeetingScreen::post(Params fields)
     rebuild();
     emit changed();
     // Show the outcome (present, own vote, proxies, quorum) at once.
-    fetch(true);
+    m_loader->reload();
 }
 
 QVariant MemberMeetingScreen::pendingValue() const
@@ -292,10 +294,4 @@ QVariantMap MemberMeetingScreen::motionView(const QJsonObject &motion, bool pres
         {QStringLiteral("proxies"), proxies},
         {QStringLiteral("bars"), bars},
     };
-}
-
-void MemberMeetingScreen::toast(const QString &text, bool ok)
-{
-    if (Toasts *toasts = Toasts::of(this))
-        toasts->show(text, ok);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kelvora_api.h"
+#include "ui/common/loader.h"
 #include "ui/common/screen.h"
 
 #include <QJsonObject>
@@ -19,12 +20,8 @@ class MemberMeetingScreen : public Screen
 {
     Q_OBJECT
     QML_ELEMENT
-    // The last meeting answer was loaded (there is something to show).
-    Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
-    // The message of the last failed load that was not quiet; undefined after any successful load.
-    Q_PROPERTY(QVariant error READ errorValue NOTIFY changed)
-    // A load that is not quiet is running (first load, retry, pull-to-refresh).
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The meeting's loading frame; every poll is one of its reloads, so only the latest answer is shown.
+    Q_PROPERTY(Loader *loader READ loader CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // What the page shows, worked out from the last answer (see `view`).
     Q_PROPERTY(QVariantMap view READ view NOTIFY changed)
@@ -37,19 +34,22 @@ public:
 
     using Screen::Screen;
 
+    Loader *loader() const { return m_loader; }
+    // The last meeting answer was loaded (there is something to show).
     bool hasData() const { return m_data.has_value(); }
     std::optional<QJsonObject> data() const { return m_data; }
-    std::optional<QString> error() const { return m_error; }
-    bool loading() const { return m_loading > 0; }
+    // The message of the failed load while nothing is shown.
+    std::optional<QString> error() const;
+    // The first load, or a retry after it failed, is running.
+    bool loading() const;
     bool busy() const { return m_busy; }
     QVariantMap view() const { return m_view; }
     int pollInterval() const { return m_poll.interval(); }
     void setPollInterval(int ms);
     bool polling() const { return m_poll.isActive(); }
 
-    // Loads the meeting; a quiet load keeps whatever is shown when it fails.
-    Q_INVOKABLE void load(bool quiet = false);
-    QCoro::Task<> fetch(bool quiet);
+    // Loads the meeting again; what is shown stays when it fails.
+    Q_INVOKABLE void reload();
 
     Q_INVOKABLE void checkIn();
     // Asks for consent to the member's own vote ("yes", "no" or "abstain"), or to a vote for the
@@ -79,18 +79,17 @@ private:
         QString text;
     };
 
+    QCoro::Task<QVariant> fetch();
+    void loaded();
     void tick();
     void rebuild();
     QVariantMap motionView(const QJsonObject &motion, bool present) const;
     bool canVote() const;
-    QVariant errorValue() const { return m_error ? QVariant(*m_error) : QVariant(); }
     QVariant pendingValue() const;
     void setPending(std::optional<Pending> pending);
-    void toast(const QString &text, bool ok);
 
+    Loader *m_loader = nullptr;
     std::optional<QJsonObject> m_data;
-    std::optional<QString> m_error;
-    int m_loading = 0;
     bool m_busy = false;
     QVariantMap m_view;
     std::optional<Pending> m_pending;

@@ -87,7 +87,7 @@ ScreenPage {
             Layout.maximumWidth: 560
             Layout.alignment: Qt.AlignHCenter
             spacing: 12
-            IconFilledButton {
+            BusyButton {
                 id: shareButton
                 objectName: "sharePicture"
                 Layout.fillWidth: true
@@ -100,7 +100,7 @@ ScreenPage {
                 KeyNavigation.tab: whatsAppButton
                 onClicked: posterScreen.sharePicture(posterPicture)
             }
-            IconFilledButton {
+            BusyButton {
                 id: whatsAppButton
                 objectName: "shareWhatsApp"
                 Layout.fillWidth: true

@@ -1,29 +1,11 @@
 #include "ui/poster_screen/poster_rules.h"
 
 #include "core/i18n.h"
-#include "ui/awards_screens/award_fields.h"
 
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace poster {
-
-using award_fields::text;
-
-QVariantMap args(const QVariantMap &award, const QString &category, const QString &kind, const QVariantMap &nominee)
-{
-    QString link = text(nominee, QStringLiteral("link"));
-    if (link.isEmpty())
-        link = text(award, QStringLiteral("link"));
-    return {{QStringLiteral("kind"), kind},
-            {QStringLiteral("award"), text(award, QStringLiteral("name"))},
-            {QStringLiteral("category"), category},
-            {QStringLiteral("name"), text(nominee, QStringLiteral("name"))},
-            {QStringLiteral("link"), link},
-            {QStringLiteral("logo"), text(award, QStringLiteral("logo"))},
-            {QStringLiteral("photo"), text(nominee, QStringLiteral("photo"))},
-            {QStringLiteral("code"), text(nominee, QStringLiteral("code"))}};
-}
 
 QString initials(const QString &name)
 {

@@ -3,13 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
-// What goes on a poster and around it, worked out from the award and nominee the award page hands over.
+// What goes on a poster and around it, worked out from what the opener hands over.
 namespace poster {
-
-// The arguments of a poster screen, taken from the award and nominee maps of the award page. `kind` is
-// "campaign" or "voted". The result holds kind, award, category, name, link, logo, photo and code
-// (logo, photo and code are "" when there is none).
-QVariantMap args(const QVariantMap &award, const QString &category, const QString &kind, const QVariantMap &nominee);
 
 // Up to two letters from the first two words of the name: "Amina Juma Said" -> "AJ".
 QString initials(const QString &name);

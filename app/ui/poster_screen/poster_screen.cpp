@@ -227,19 +227,10 @@ QCoro::Task<> PosterScreen::share(QPointer<QQuickItem> poster)
             co_return;
     }
     if (!ok) {
-        if (Toasts *toasts = m_toasts ? m_toasts.data() : Toasts::of(this))
-            toasts->show(i18n::tr(lang(), QStringLiteral("poster_fail")), false);
+        toast(i18n::tr(lang(), QStringLiteral("poster_fail")), false);
     }
     setBusy(false);
     emit shared(ok);
-}
-
-void PosterScreen::setToasts(Toasts *toasts)
-{
-    if (toasts == m_toasts)
-        return;
-    m_toasts = toasts;
-    emit toastsChanged();
 }
 
 void PosterScreen::shareOnWhatsApp()

@@ -46,7 +46,6 @@ class PosterScreen : public Screen
     Q_PROPERTY(QImage logoImage READ logoImage NOTIFY readyChanged)
     Q_PROPERTY(QImage markImage READ markImage CONSTANT)
     // Where failures are toasted; the engine's own (the ones the window shows) when none is given.
-    Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:
     // The longest a picture download may take before the poster goes without it.
@@ -104,8 +103,6 @@ public:
     static QCoro::Task<QImage> fetchImage(QString address, int deadlineMs);
 
     void setImageDeadline(int ms) { m_imageDeadlineMs = ms; }
-    Toasts *toasts() const { return m_toasts; }
-    void setToasts(Toasts *toasts);
 
 signals:
     void argsChanged();
@@ -114,7 +111,6 @@ signals:
     void busyChanged();
     // A share ended: whether the picture reached the share service.
     void shared(bool ok);
-    void toastsChanged();
 
 protected:
     void start() override;
@@ -142,5 +138,4 @@ private:
     QImage m_logoImage;
     QImage m_markImage;
     int m_imageDeadlineMs = imageDeadlineMs;
-    QPointer<Toasts> m_toasts;
 };

@@ -12,6 +12,6 @@ ScreenPage {
         icon: "how_to_vote"
         text: AppState.t("login_to_continue")
         actionLabel: AppState.t("login")
-        onAction: Routes.open(page, Routes.login)
+        onAction: Navigation.open(page, "login")
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/shell/shell.h"
 
 #include "core/app_state.h"
+#include "core/fields.h"
 
 namespace {
 
@@ -103,10 +104,7 @@ QString Shell::awardId() const
     const std::optional<QJsonObject> room = state() ? state()->room() : std::nullopt;
     if (!room)
         return {};
-    const QJsonValue award = room->value(QLatin1String("award"));
-    if (award.isDouble())
-        return i18n::valueText(award.toDouble());
-    return award.isString() ? award.toString() : QString();
+    return fields::text(*room, "award");
 }
 
 QVariantList Shell::tabs(bool wide) const

@@ -102,7 +102,7 @@ Flickable {
                         onAccepted: body.screen.find()
                         KeyNavigation.tab: openButton
                     }
-                    IconFilledButton {
+                    BusyButton {
                         id: openButton
                         objectName: "openCode"
                         implicitHeight: 52

@@ -15,22 +15,17 @@ ScreenPage {
 
     VoteScreen {
         id: voteScreen
-        onOpenAward: id => Navigation.push(page, awardPage, { awardId: id })
-        onOpenBallot: Routes.open(page, Routes.ballot)
+        onOpenAward: id => Navigation.open(page, "award", { awardId: id })
+        onOpenBallot: Navigation.open(page, "ballot")
         onMembersOnly: title => {
             membersDialog.title = title
             membersDialog.open()
         }
     }
 
-    Component {
-        id: awardPage
-        AwardScreenPage {}
-    }
-
     // The login screen, on the navigation stack this tab is on.
     function openLogin() {
-        return Routes.open(page, Routes.login)
+        return Navigation.open(page, "login")
     }
 
     LoadFrame {

@@ -1,9 +1,9 @@
 #include "ui/vote_screen/vote_screen.h"
 
 #include "core/app_state.h"
-#include "ui/awards_screens/award_fields.h"
+#include "core/fields.h"
+#include "ui/common/loader.h"
 #include "ui/common/toasts.h"
-#include "ui/shell/loader.h"
 
 #include <QJsonArray>
 
@@ -121,7 +121,7 @@ void VoteScreen::find()
         return;
     emit leaveField();
     if (const auto room = voterRoom()) {
-        if (award_fields::text(room->toVariantMap(), QStringLiteral("code")).toUpper() == code) {
+        if (fields::text(room->toVariantMap(), QStringLiteral("code")).toUpper() == code) {
             openMine();
             return;
         }
@@ -135,11 +135,11 @@ void VoteScreen::openMine()
     if (!room)
         return;
     const QVariantMap map = room->toVariantMap();
-    QString type = award_fields::text(map, QStringLiteral("type"));
+    QString type = fields::text(map, QStringLiteral("type"));
     // Some accounts carry the room's kind beside the room rather than in it.
     if (type.isEmpty() && state()->account())
         type = state()->account()->value(QLatin1String("room_type")).toString();
-    const QString award = award_fields::text(map, QStringLiteral("award"));
+    const QString award = fields::text(map, QStringLiteral("award"));
     if (type == QLatin1String("public") && !award.isEmpty())
         emit openAward(award);
     else
@@ -156,10 +156,10 @@ QCoro::Task<> VoteScreen::lookUp(QString code)
         if (!self)
             co_return;
         const QVariantMap found = answer.toVariantMap();
-        if (award_fields::text(found, QStringLiteral("kind")) == QLatin1String("award")) {
-            emit openAward(award_fields::text(found, QStringLiteral("id")));
+        if (fields::text(found, QStringLiteral("kind")) == QLatin1String("award")) {
+            emit openAward(fields::text(found, QStringLiteral("id")));
         } else {
-            QString title = award_fields::text(found, QStringLiteral("name"));
+            QString title = fields::text(found, QStringLiteral("name"));
             if (title.trimmed().isEmpty())
                 title = state()->t(QStringLiteral("members_election"));
             m_refocus.stop();
@@ -169,18 +169,9 @@ QCoro::Task<> VoteScreen::lookUp(QString code)
     } catch (const ApiException &error) {
         if (!self)
             co_return;
-        if (Toasts *toasts = m_toasts ? m_toasts.data() : Toasts::of(this))
-            toasts->show(error.message, false);
+        toast(error.message, false);
     }
     setBusy(false);
-}
-
-void VoteScreen::setToasts(Toasts *toasts)
-{
-    if (toasts == m_toasts)
-        return;
-    m_toasts = toasts;
-    emit toastsChanged();
 }
 
 void VoteScreen::dialogClosed()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/common/loader.h"
 #include "ui/common/screen.h"
 #include "ui/common/toasts.h"
-#include "ui/shell/loader.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -43,7 +43,6 @@ class VoteScreen : public Screen
     // False from the members-only dialog until 400 ms after it closed.
     Q_PROPERTY(bool fieldFocusable READ fieldFocusable NOTIFY fieldFocusableChanged)
     // Where failures are toasted; the engine's own (the ones the window shows) when none is given.
-    Q_PROPERTY(Toasts *toasts READ toasts WRITE setToasts NOTIFY toastsChanged)
 
 public:
     static constexpr int refocusMs = 400;
@@ -56,8 +55,6 @@ public:
     bool busy() const { return m_busy; }
     QVariant mine() const;
     bool fieldFocusable() const { return m_fieldFocusable; }
-    Toasts *toasts() const { return m_toasts; }
-    void setToasts(Toasts *toasts);
 
     // Applies the field's input rules to an edit: {text, cursor}.
     Q_INVOKABLE QVariantMap editCode(const QString &before, const QString &after, int cursorAfter) const;
@@ -73,7 +70,6 @@ signals:
     void busyChanged();
     void mineChanged();
     void fieldFocusableChanged();
-    void toastsChanged();
     // The page should take the keyboard focus away from the code field.
     void leaveField();
     void openAward(const QString &id);
@@ -96,5 +92,4 @@ private:
     bool m_busy = false;
     bool m_fieldFocusable = true;
     QTimer m_refocus;
-    QPointer<Toasts> m_toasts;
 };

@@ -19,7 +19,7 @@ ScreenPage {
         anchors.fill: parent
         loader: screen.loader
         content: Component {
-            MemberPageBody {
+            PageBody {
                 id: body
                 readonly property var results: screen.results
 

@@ -30,19 +30,15 @@ ScreenPage {
         }
     }
 
-    Component { id: resultsPage; ResultsScreenPage {} }
-    Component { id: meetingPage; MemberMeetingScreenPage {} }
-    Component { id: decisionPage; DecisionScreenPage {} }
-
     // What the ballot opens. When the member comes back from the meeting or a decision, the ballot is
     // loaded again; the results change nothing on it.
-    function openMeeting() { return openAndReload(meetingPage, {}) }
-    function openDecision(decisionId) { return openAndReload(decisionPage, { decisionId: decisionId }) }
-    function openResults() { return Navigation.push(page, resultsPage) }
+    function openMeeting() { return openAndReload("memberMeeting", {}) }
+    function openDecision(decisionId) { return openAndReload("decision", { decisionId: decisionId }) }
+    function openResults() { return Navigation.open(page, "results") }
 
     property bool reloadOnReturn: false
-    function openAndReload(component, properties) {
-        const opened = Navigation.push(page, component, properties)
+    function openAndReload(route, properties) {
+        const opened = Navigation.open(page, route, properties)
         if (opened)
             reloadOnReturn = true
         return opened
@@ -59,7 +55,7 @@ ScreenPage {
         anchors.fill: parent
         loader: screen.loader
         content: Component {
-            MemberPageBody {
+            PageBody {
                 id: body
                 readonly property var ballot: screen.ballot
                 readonly property var shown: screen.shownChoices
@@ -69,7 +65,7 @@ ScreenPage {
                     room: body.ballot.room
                 }
 
-                MemberTapCard {
+                TapCard {
                     objectName: "meetingBanner"
                     Layout.fillWidth: true
                     Layout.topMargin: 6
@@ -92,7 +88,7 @@ ScreenPage {
                 }
                 Repeater {
                     model: body.ballot.decisions
-                    MemberTapCard {
+                    TapCard {
                         required property var modelData
                         objectName: "decision_" + modelData.id
                         Layout.fillWidth: true
@@ -110,7 +106,7 @@ ScreenPage {
                     title: AppState.t("ballot")
                     icon: "how_to_vote"
                 }
-                MemberNotice {
+                Notice {
                     objectName: "changeVotes"
                     Layout.fillWidth: true
                     visible: body.ballot.showChangeVotes
@@ -161,7 +157,7 @@ ScreenPage {
                         Repeater {
                             id: cards
                             model: position.modelData.candidates
-                            BallotChoiceCard {
+                            ChoiceCard {
                                 required property var modelData
                                 required property int index
                                 objectName: "candidate_" + modelData.id

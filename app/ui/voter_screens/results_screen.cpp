@@ -1,10 +1,10 @@
 #include "ui/voter_screens/results_screen.h"
 
 #include "core/app_state.h"
-#include "ui/shell/loader.h"
-#include "ui/voter_screens/member_fields.h"
+#include "core/fields.h"
+#include "ui/common/loader.h"
 
-using namespace member_fields;
+using namespace fields;
 
 void ResultsScreen::start()
 {

@@ -1,14 +1,14 @@
 #include "ui/voter_screens/voter_home.h"
 
 #include "core/app_state.h"
+#include "core/fields.h"
 #include "ui/common/formats.h"
+#include "ui/common/loader.h"
 #include "ui/common/toasts.h"
-#include "ui/shell/loader.h"
-#include "ui/voter_screens/member_fields.h"
 
 #include <QPointer>
 
-using namespace member_fields;
+using namespace fields;
 
 void VoterHome::start()
 {
@@ -105,7 +105,7 @@ void VoterHome::loaded()
 
 void VoterHome::choose(qint64 positionId, qint64 candidateId)
 {
-    if (!m_ballot.value(QStringLiteral("voting")).toBool())
+    if (!fields::flag(m_ballot, "voting"))
         return;
     // Only a candidate standing for that position can be picked for it.
     bool known = false;
@@ -177,10 +177,4 @@ void VoterHome::setBusy(bool busy)
         return;
     m_busy = busy;
     emit busyChanged();
-}
-
-void VoterHome::toast(const QString &text, bool ok)
-{
-    if (Toasts *toasts = Toasts::of(this))
-        toasts->show(text, ok);
 }

@@ -60,7 +60,6 @@ private:
     void loaded();
     std::optional<qint64> shownChoice(const QJsonObject &position) const;
     void setBusy(bool busy);
-    void toast(const QString &text, bool ok);
 
     Loader *m_loader = nullptr;
     bool m_busy = false;

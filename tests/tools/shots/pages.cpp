@@ -4,8 +4,8 @@
 #include "page_harness.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
+#include "ui/common/loader.h"
 #include "ui/poster_screen/poster_screen.h"
-#include "ui/shell/loader.h"
 #include "wait.h"
 
 #include <QJsonArray>

@@ -31,6 +31,53 @@ private slots:
         m_state->setLang("en");
     }
 
+    void posterArgs_data()
+    {
+        QTest::addColumn<QVariantMap>("nominee");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("photo");
+        const QVariantMap base{{"id", 5}, {"name", "Jabali Sauti"}};
+        QVariantMap full = base;
+        full.insert("link", "https://k.tz/a/1?n=TM01");
+        full.insert("code", "TM01");
+        full.insert("photo", "https://k.tz/p.png");
+        QTest::newRow("the nominee's own") << full << "https://k.tz/a/1?n=TM01"
+                                           << "TM01"
+                                           << "https://k.tz/p.png";
+        QTest::newRow("the award's link stands in") << base << "https://k.tz/a/1"
+                                                    << ""
+                                                    << "";
+        QVariantMap empty = base;
+        empty.insert("link", "");
+        empty.insert("code", "");
+        QTest::newRow("empty link and code") << empty << "https://k.tz/a/1"
+                                             << ""
+                                             << "";
+        QVariantMap numeric = base;
+        numeric.insert("code", 1234);
+        QTest::newRow("a numeric code") << numeric << "https://k.tz/a/1"
+                                        << "1234"
+                                        << "";
+    }
+    void posterArgs()
+    {
+        QFETCH(QVariantMap, nominee);
+        QFETCH(QString, link);
+        QFETCH(QString, code);
+        QFETCH(QString, photo);
+        const QVariantMap award{{"name", "Tuzo"}, {"link", "https://k.tz/a/1"}, {"logo", "https://k.tz/l.png"}};
+        const QVariantMap args = awards::posterArgs(award, "Msanii Bora", "campaign", nominee);
+        QCOMPARE(args.value("kind").toString(), QString("campaign"));
+        QCOMPARE(args.value("award").toString(), QString("Tuzo"));
+        QCOMPARE(args.value("category").toString(), QString("Msanii Bora"));
+        QCOMPARE(args.value("name").toString(), QString("Jabali Sauti"));
+        QCOMPARE(args.value("logo").toString(), QString("https://k.tz/l.png"));
+        QCOMPARE(args.value("link").toString(), link);
+        QCOMPARE(args.value("code").toString(), code);
+        QCOMPARE(args.value("photo").toString(), photo);
+    }
+
     void rankColours_data()
     {
         QTest::addColumn<int>("rank");

@@ -5,7 +5,7 @@
 #include "page_harness.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/vote_sheet.h"
-#include "ui/shell/loader.h"
+#include "ui/common/loader.h"
 #include "wait.h"
 
 #include <QPointer>

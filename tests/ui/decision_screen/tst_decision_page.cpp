@@ -2,8 +2,8 @@
 // an upcoming decision and sharing.
 #include "../voter_screens/member_harness.h"
 
+#include "ui/common/loader.h"
 #include "ui/decision_screen/decision_screen.h"
-#include "ui/shell/loader.h"
 
 using namespace members_test;
 

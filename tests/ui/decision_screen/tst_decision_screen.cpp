@@ -1,7 +1,7 @@
 #include "../voter_screens/member_harness.h"
 
+#include "ui/common/loader.h"
 #include "ui/decision_screen/decision_screen.h"
-#include "ui/shell/loader.h"
 
 #include <QJsonArray>
 #include <QUrlQuery>

@@ -1,8 +1,8 @@
 // The home tab: what the "home" answer turns into, and the page at both sizes with and without open
 // items, and where its cards lead.
 #include "page_harness.h"
+#include "ui/common/loader.h"
 #include "ui/home_screen/home_screen.h"
-#include "ui/shell/loader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -149,7 +149,8 @@ private slots:
                                 "yourself and the proxy ends."));
         answer.insert("present", true);
         h.server.script("my_meeting", json(answer));
-        await(screen->fetch(true));
+        screen->reload();
+        QTRY_VERIFY(!screen->loader()->reloading());
         QCOMPARE(screen->view().value("myProxyNotice").toString(), QString());
         QVERIFY(screen->view().value("present").toBool());
         delete screen;
@@ -305,10 +306,33 @@ private slots:
         QVERIFY(!screen->error());
 
         h.server.script("my_meeting", Reply::json("{\"success\":false,\"message\":\"Server busy\"}", 500));
-        await(screen->fetch(false));
+        screen->reload();
+        QTRY_VERIFY(!screen->loader()->reloading());
         QVERIFY(screen->hasData());
         QVERIFY(!screen->error());
         QVERIFY(!screen->loading());
+        delete screen;
+    }
+
+    // Loads are numbered: an answer that comes back after a newer one was shown (a slow poll overtaken by
+    // the reload after a vote) changes nothing, so the vote buttons never come back after a vote.
+    void anOlderAnswerNeverReplacesANewerOne()
+    {
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, withMotion(fixture("meeting"), {{"mine", false}}));
+        QCOMPARE(screen->view().value("motion").toMap().value("shows").toString(), QString("buttons"));
+        Reply before = json(withMotion(fixture("meeting"), {{"mine", false}}));
+        before.delayMs = 400;
+        h.server.rescript("my_meeting", before);
+        h.server.script("my_meeting", json(withMotion(fixture("meeting"), {{"mine", true}})));
+        const qsizetype sent = h.server.requestsFor("my_meeting").size();
+        screen->reload();
+        QTRY_COMPARE(h.server.requestsFor("my_meeting").size(), sent + 1);
+        screen->reload();
+        QTRY_COMPARE(screen->view().value("motion").toMap().value("shows").toString(), QString("voted"));
+        // The slow, older answer arrives last and is dropped.
+        QTRY_VERIFY(!screen->loader()->reloading());
+        QCOMPARE(screen->view().value("motion").toMap().value("shows").toString(), QString("voted"));
         delete screen;
     }
 

@@ -1,8 +1,8 @@
 #include "core/app_state.h"
 #include "fakes.h"
 #include "scripted_server.h"
+#include "ui/common/loader.h"
 #include "ui/shell/app_ui.h"
-#include "ui/shell/loader.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -260,6 +260,31 @@ private slots:
         QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
+
+    // F5 and Ctrl+R reload the page on top through its loading frame; the meeting page follows the
+    // chair with its own poll, and its loading frame answers them like every other page.
+    void reloadKeysReloadTheMeetingPage()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        ui.server.script("my_meeting", ScriptedServer::Reply::json("{\"success\":true,\"meeting\":null}"));
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        QTRY_VERIFY(ui.find("tabStack0"));
+        QQuickItem *stack = ui.find("tabStack0");
+        pushPage(stack, QStringLiteral("qrc:/Kelvora/ui/member_meeting_screen/MemberMeetingScreenPage.qml"));
+        QTRY_VERIFY(ui.find("noMeeting"));
+        // No poll in the way of the count.
+        ui.find("MemberMeetingScreenPage")->property("screen").value<QObject *>()->setProperty("pollInterval", 600000);
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        const auto loads = [&] { return ui.server.requestsFor("my_meeting").size(); };
+        const qsizetype before = loads();
+        QTest::keyClick(ui.window, Qt::Key_F5);
+        QTRY_COMPARE(loads(), before + 1);
+        QTest::keyClick(ui.window, Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(loads(), before + 2);
+    }
 };
 
 QTEST_MAIN(TestShell)

@@ -2,8 +2,8 @@
 // members-only codes, the log-in dialog and its refocus delay, and the page's keyboard handling.
 #include "../awards_screens/awards_fixtures.h"
 #include "page_harness.h"
+#include "ui/common/loader.h"
 #include "ui/common/toasts.h"
-#include "ui/shell/loader.h"
 #include "ui/vote_screen/vote_screen.h"
 #include "wait.h"
 

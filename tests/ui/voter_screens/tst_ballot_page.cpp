@@ -1,7 +1,7 @@
 // The ballot and results pages as the member sees them, offscreen.
 #include "member_harness.h"
 
-#include "ui/shell/loader.h"
+#include "ui/common/loader.h"
 #include "ui/voter_screens/voter_home.h"
 
 #include <QAccessible>

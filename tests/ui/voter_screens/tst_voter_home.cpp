@@ -1,6 +1,6 @@
 #include "member_harness.h"
 
-#include "ui/shell/loader.h"
+#include "ui/common/loader.h"
 #include "ui/voter_screens/results_screen.h"
 #include "ui/voter_screens/voter_home.h"
 

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// A card that opens something: an avatar, a title with lines around it, and a chevron. Enter or Space
-// opens it too.
+// The one clickable card of the program: an avatar, a title with lines around it, and a chevron. Enter,
+// Space and a screen reader's press action open it too.
 AbstractButton {
     id: card
     property string title
@@ -38,6 +38,7 @@ AbstractButton {
 
     contentItem: RowLayout {
         spacing: 12
+        opacity: card.enabled ? 1 : 0.6
         Avatar {
             size: 46
             icon: card.iconName
@@ -72,6 +73,8 @@ AbstractButton {
                 text: card.subtitle
                 font.pixelSize: 13
                 color: card.tinted ? card.tint : KelvoraTheme.muted
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
         }

@@ -1,4 +1,4 @@
-#include "ui/shell/loader.h"
+#include "ui/common/loader.h"
 
 #include "core/app_state.h"
 

@@ -1,0 +1,24 @@
+#include "ui/common/routes.h"
+
+// The pages that screen groups open in each other, by route name. A page pushed by address lives on its
+// own, so it outlasts the card or prompt that opened it (a home reload, a login that replaces the guest
+// prompt), and a screen built later takes its place here without a change where it is opened.
+namespace {
+const bool defined = [] {
+    const QString base = QStringLiteral("qrc:/Kelvora/ui/");
+    const std::pair<const char *, const char *> pages[] = {
+        {"login", "auth_screens/LoginPage.qml"},
+        {"chooseAccount", "auth_screens/ChooseAccountPage.qml"},
+        {"createRoom", "create_room_screen/CreateRoomScreenPage.qml"},
+        {"award", "awards_screens/AwardScreenPage.qml"},
+        {"poster", "poster_screen/PosterScreenPage.qml"},
+        {"decision", "decision_screen/DecisionScreenPage.qml"},
+        {"ballot", "voter_screens/VoterHomePage.qml"},
+        {"results", "voter_screens/ResultsScreenPage.qml"},
+        {"memberMeeting", "member_meeting_screen/MemberMeetingScreenPage.qml"},
+    };
+    for (const auto &[name, path] : pages)
+        routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));
+    return true;
+}();
+} // namespace

@@ -1,0 +1,194 @@
+// The layers of app/: core <- ui/common <- each ui/<group> <- ui/shell. A screen group never includes or
+// names another group or the shell; common names no group; core includes nothing of ui/. Headers of the
+// app are included by their path from app/. This test reads the sources and names every break.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The text without comments and string literals, so that a word in either is not taken for a use.
+QString codeOnly(const QString &text)
+{
+    static const QRegularExpression noise(QStringLiteral("//[^\\n]*|/\\*.*?\\*/|\"(?:[^\"\\\\\\n]|\\\\.)*\""),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString out = text;
+    return out.replace(noise, QStringLiteral(" "));
+}
+
+// The folder under app/ui a file belongs to ("" outside app/ui).
+QString folderOf(const QString &appRelative)
+{
+    const QStringList parts = appRelative.split(QLatin1Char('/'));
+    return parts.size() > 2 && parts.at(0) == QLatin1String("ui") ? parts.at(1) : QString();
+}
+
+struct Source
+{
+    QString path; // from app/
+    QString text;
+};
+
+QList<Source> sourcesOf(const QString &appDir)
+{
+    QList<Source> out;
+    QDirIterator it(appDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.append({QDir(appDir).relativeFilePath(path), readAll(path)});
+    }
+    std::sort(out.begin(), out.end(), [](const Source &a, const Source &b) { return a.path < b.path; });
+    return out;
+}
+
+// Every break of the layering rule in the tree at `appDir`, one line each.
+QStringList breaches(const QString &appDir)
+{
+    const QList<Source> sources = sourcesOf(appDir);
+
+    // Which folder of app/ui owns each QML type name: QML files by name, C++ types by their QML name.
+    static const QRegularExpression element(
+        QStringLiteral("class\\s+(\\w+)[^;{]*\\{[^}]*?QML_(?:NAMED_)?ELEMENT(?:\\((\\w+)\\))?"));
+    QHash<QString, QString> owner;
+    for (const Source &s : sources) {
+        const QString folder = folderOf(s.path);
+        if (folder.isEmpty())
+            continue;
+        if (s.path.endsWith(QLatin1String(".qml"))) {
+            owner.insert(QFileInfo(s.path).baseName(), folder);
+        } else if (s.path.endsWith(QLatin1String(".h"))) {
+            auto it = element.globalMatch(s.text);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                owner.insert(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2), folder);
+            }
+        }
+    }
+
+    const auto mayUse = [](const QString &user, const QString &used) {
+        if (user == used || used == QLatin1String("common"))
+            return true;
+        return user == QLatin1String("shell"); // the shell alone names every group
+    };
+
+    QStringList found;
+    static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
+    static const QRegularExpression word(QStringLiteral("\\b[A-Z]\\w*\\b"));
+    static const QRegularExpression pageAddress(QStringLiteral("qrc:/Kelvora/ui/(\\w+)/"));
+    for (const Source &s : sources) {
+        const QString folder = folderOf(s.path);
+        const bool inCore = s.path.startsWith(QLatin1String("core/"));
+        auto includes = include.globalMatch(s.text);
+        while (includes.hasNext()) {
+            const QString target = includes.next().captured(1);
+            if (target.endsWith(QLatin1String(".moc")))
+                continue;
+            if (!QFileInfo::exists(appDir + QLatin1Char('/') + target)) {
+                found << s.path + QStringLiteral(": includes \"") + target + QStringLiteral("\", not a path from app/");
+                continue;
+            }
+            if (inCore && target.startsWith(QLatin1String("ui/")))
+                found << s.path + QStringLiteral(": core includes ") + target;
+            const QString used = folderOf(target);
+            if (!folder.isEmpty() && !used.isEmpty() && !mayUse(folder, used))
+                found << s.path + QStringLiteral(": includes ") + target;
+        }
+        if (folder.isEmpty() || folder == QLatin1String("shell"))
+            continue;
+        if (s.path.endsWith(QLatin1String(".qml"))) {
+            QSet<QString> named;
+            auto words = word.globalMatch(codeOnly(s.text));
+            while (words.hasNext()) {
+                const QString name = words.next().captured(0);
+                const QString used = owner.value(name);
+                if (!used.isEmpty() && !mayUse(folder, used) && !named.contains(name)) {
+                    named.insert(name);
+                    found << s.path + QStringLiteral(": names ") + name + QStringLiteral(" of ui/") + used;
+                }
+            }
+        }
+        if (folder != QLatin1String("shell")) {
+            auto pages = pageAddress.globalMatch(s.text);
+            while (pages.hasNext()) {
+                const QString used = pages.next().captured(1);
+                if (!mayUse(folder, used))
+                    found << s.path + QStringLiteral(": opens a page of ui/") + used;
+            }
+        }
+    }
+    return found;
+}
+
+void write(const QString &root, const QString &path, const QByteArray &text)
+{
+    const QString full = root + QLatin1Char('/') + path;
+    QDir().mkpath(QFileInfo(full).path());
+    QFile file(full);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class TestLayering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theAppKeepsItsLayers()
+    {
+        const QStringList found = breaches(QStringLiteral(KELVORA_SOURCE_DIR "/app"));
+        if (!found.isEmpty())
+            qWarning().noquote() << found.join(QLatin1Char('\n'));
+        QVERIFY2(found.isEmpty(), qPrintable(QString::number(found.size()) + QStringLiteral(" breaches")));
+    }
+
+    // The check itself, on a small tree with one breach of each kind and uses that are allowed.
+    void eachKindOfBreachIsFound()
+    {
+        QTemporaryDir dir;
+        const QString app = dir.path();
+        write(app, "core/api.h", "#include \"ui/common/kit.h\"\n");
+        write(app, "ui/common/kit.h", "class Kit : public QObject {\n    QML_ELEMENT\n};\n");
+        write(app, "ui/common/Card.qml", "Item { TapCard {} }\n");
+        write(app, "ui/common/TapCard.qml", "Item {}\n");
+        write(app, "ui/alpha/AlphaPage.qml",
+              "Item {\n  Card {}\n  // BetaPage in a comment is no use\n  property string s: \"BetaPage\"\n"
+              "  BetaPage {}\n}\n");
+        write(app, "ui/alpha/alpha.cpp",
+              "#include \"ui/alpha/alpha.h\"\n#include \"ui/beta/beta.h\"\n#include \"kit.h\"\n");
+        write(app, "ui/alpha/alpha.h", "class Alpha : public QObject {\n    QML_NAMED_ELEMENT(AlphaState)\n};\n");
+        write(app, "ui/beta/beta.h", "");
+        write(app, "ui/beta/BetaPage.qml", "Item { property url u: \"qrc:/Kelvora/ui/alpha/AlphaPage.qml\" }\n");
+        write(app, "ui/common/Other.qml", "Item { AlphaState {} }\n");
+        write(app, "ui/shell/Main.qml", "Item { AlphaPage {} BetaPage {} }\n");
+
+        QStringList expected{
+            "core/api.h: core includes ui/common/kit.h",
+            "ui/alpha/AlphaPage.qml: names BetaPage of ui/beta",
+            "ui/alpha/alpha.cpp: includes \"kit.h\", not a path from app/",
+            "ui/alpha/alpha.cpp: includes ui/beta/beta.h",
+            "ui/beta/BetaPage.qml: opens a page of ui/alpha",
+            "ui/common/Other.qml: names AlphaState of ui/alpha",
+        };
+        QStringList found = breaches(app);
+        found.sort();
+        QCOMPARE(found, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLayering)
+#include "tst_layering.moc"
