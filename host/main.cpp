@@ -5,6 +5,8 @@
 #include "host_window.h"
 #include "keychain_store.h"
 #include "no_haptics.h"
+#include "quit_on_signals.h"
+#include "ui/common/toasts.h"
 #include "ui/shell/app_ui.h"
 #include "url_opener.h"
 
@@ -41,6 +43,12 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    // Ctrl+C and the session's end close the window and stop the demo service as the close button does.
+    QuitOnSignals quitOnSignals;
+#ifdef Q_OS_WIN
+    win_host::quitOnConsoleSignals(
+        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
+#endif
     if (!app_ui::prepareApplication()) {
         qCritical("The program's fonts are missing.");
         return 1;
@@ -69,14 +77,16 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);
-    QQuickWindow *window = showInterface(engine, app_ui::mainUrl());
-    if (!window) {
+    sharer.attach(&state, Toasts::create(&engine, &engine));
+    images.attach(&state);
+    std::function<void(QQuickWindow *)> beforeShow;
+#ifdef Q_OS_WIN
+    beforeShow = [](QQuickWindow *window) { win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId())); };
+#endif
+    if (!showInterface(engine, app_ui::mainUrl(), beforeShow)) {
         qCritical("The interface could not be loaded.");
         return 1;
     }
-#ifdef Q_OS_WIN
-    win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId()));
-#endif
 
     state.start();
     return QApplication::exec();
