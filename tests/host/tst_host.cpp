@@ -4,6 +4,7 @@
 #include "desktop_sharer.h"
 #include "fakes.h"
 #include "host_window.h"
+#include "service_address.h"
 #include "ui/common/toasts.h"
 #include "ui/shell/app_ui.h"
 #include "url_opener.h"
@@ -151,6 +152,110 @@ private slots:
         const WindowFit fit = ::fitToWorkArea(work, QRect(40, 20, 1280, 720), QSize(420, 640), frame);
         QCOMPARE(fit.geometry, geometry);
         QCOMPARE(fit.minimum, minimum);
+    }
+
+    void serviceAddressRule_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("problem"); // a part of the reason; empty: accepted
+        QTest::newRow("https") << "https://vote.example/"
+                               << "";
+        QTest::newRow("https with a path and port") << "https://vote.example:8443/kura/"
+                                                    << "";
+        QTest::newRow("http on 127.0.0.1") << "http://127.0.0.1:8080/"
+                                           << "";
+        QTest::newRow("http on ::1") << "http://[::1]:8080/"
+                                     << "";
+        QTest::newRow("http on localhost") << "http://localhost:8080/"
+                                           << "";
+        QTest::newRow("http elsewhere") << "http://vote.example/"
+                                        << "only for this computer";
+        QTest::newRow("http on a local network") << "http://192.168.1.10/"
+                                                 << "only for this computer";
+        QTest::newRow("no closing slash") << "https://vote.example"
+                                          << "must end in \"/\"";
+        QTest::newRow("path without closing slash") << "https://vote.example/kura"
+                                                    << "must end in \"/\"";
+        QTest::newRow("other scheme") << "ftp://vote.example/"
+                                      << "must start with https://";
+        QTest::newRow("no scheme") << "vote.example/"
+                                   << "not a web address";
+        QTest::newRow("empty") << ""
+                               << "empty";
+        QTest::newRow("spaces") << "  "
+                                << "empty";
+        QTest::newRow("no host") << "https:///kura/"
+                                 << "no host";
+        QTest::newRow("user and password") << "https://amina:siri@vote.example/"
+                                           << "user name or password";
+        QTest::newRow("query") << "https://vote.example/?a=1"
+                               << "query";
+        QTest::newRow("fragment") << "https://vote.example/#top"
+                                  << "fragment";
+        QTest::newRow("not an address") << "https://vote example/"
+                                        << "not a web address";
+    }
+    void serviceAddressRule()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, problem);
+        const QString reason = serviceAddressProblem(address);
+        if (problem.isEmpty())
+            QVERIFY2(reason.isEmpty(), qPrintable(reason));
+        else
+            QVERIFY2(reason.contains(problem), qPrintable(reason));
+    }
+
+    void serviceAddressChoice_data()
+    {
+        QTest::addColumn<QString>("option"); // "-": not given
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("built");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("refused");
+        const QString a = "https://a.example/";
+        const QString b = "https://b.example/";
+        const QString c = "https://c.example/";
+        QTest::newRow("demo") << "-"
+                              << ""
+                              << ""
+                              << ""
+                              << "the build setting" << false;
+        QTest::newRow("build setting") << "-"
+                                       << "" << c << c << "the build setting" << false;
+        QTest::newRow("variable over the build") << "-" << b << c << b << "KELVORA_SERVICE_URL" << false;
+        QTest::newRow("option over both") << a << b << c << a << "--service" << false;
+        QTest::newRow("option over the demo") << a << ""
+                                              << "" << a << "--service" << false;
+        QTest::newRow("refused option, good variable") << "http://a.example/" << b << c << ""
+                                                       << "--service" << true;
+        QTest::newRow("empty option") << "" << b << c << ""
+                                      << "--service" << true;
+        QTest::newRow("refused variable") << "-"
+                                          << "https://b.example"
+                                          << ""
+                                          << ""
+                                          << "KELVORA_SERVICE_URL" << true;
+        QTest::newRow("refused build setting") << "-"
+                                               << ""
+                                               << "http://c.example/"
+                                               << ""
+                                               << "the build setting" << true;
+    }
+    void serviceAddressChoice()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, variable);
+        QFETCH(QString, built);
+        QFETCH(QString, url);
+        QFETCH(QString, source);
+        QFETCH(bool, refused);
+        const std::optional<QString> given = option == QLatin1String("-") ? std::nullopt : std::optional(option);
+        const ServiceAddress chosen = chooseServiceAddress(given, variable, built);
+        QCOMPARE(chosen.url, QUrl(url));
+        QCOMPARE(chosen.source, source);
+        QCOMPARE(!chosen.problem.isEmpty(), refused);
     }
 
     void urlOpenerAllows_data()

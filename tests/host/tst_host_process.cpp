@@ -1,119 +1,70 @@
+#include "program_run.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
-// The `kelvora` program itself, run as a person or the session runs it: offscreen, in the demo.
-namespace {
+using program_run::running;
+using program_run::sandboxChildOf;
 
-// The stand-in service the program started, read from /proc: a child named kelvora-sandbox.
-qint64 sandboxChildOf(qint64 parent)
-{
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // pid (comm) state ppid ...; the name may hold spaces, so read after its closing parenthesis.
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const qsizetype open = line.indexOf('(');
-        if (open < 0 || close < 0)
-            continue;
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (line.mid(open + 1, close - open - 1) == "kelvora-sandbox" && fields.value(1).toLongLong() == parent)
-            return pid;
-    }
-    return 0;
-}
-
-// Whether the process still runs (a zombie has ended; it only waits for its parent to read its end).
-bool running(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) != "Z";
-}
-
-} // namespace
-
+// The `kelvora` program itself, run as a person or the session runs it: offscreen, in the demo or against
+// a service named at start.
 class TestHostProcess : public QObject
 {
     Q_OBJECT
 
 private:
-    QProcess m_program;
-    QTemporaryDir m_log;
-    qint64 m_sandbox = 0;
+    std::unique_ptr<program_run::Run> m_run;
 
-    QByteArray output() const
-    {
-        QFile log(m_log.filePath(QStringLiteral("kelvora.log")));
-        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-    }
+    bool hasDemo() { return QByteArray(KELVORA_BUILD_SERVICE_URL).isEmpty(); }
 
-    // Starts the demo and waits until the program has greeted its stand-in service (the service logs each
-    // request into the program's output): it is then fully up, window and all.
-    bool startDemo()
+    // A stand-in service of the test's own, as the service the program is pointed at.
+    struct Service
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("KELVORA_SERVICE_URL"));
-        m_program.setProcessEnvironment(env);
-        // Into a file, as a desktop session keeps the output: a pipe that closes with the test's reading end
-        // would end the stand-in service by itself at its next log line.
-        m_program.setProcessChannelMode(QProcess::MergedChannels);
-        m_program.setStandardOutputFile(m_log.filePath(QStringLiteral("kelvora.log")));
-        m_program.start(QStringLiteral(KELVORA_BIN), {});
-        if (!m_program.waitForStarted(10000))
-            return false;
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && m_program.state() == QProcess::Running &&
-               !(m_sandbox = sandboxChildOf(m_program.processId())))
-            QTest::qWait(20);
-        while (!deadline.hasExpired() && m_program.state() == QProcess::Running && !output().contains("action=me"))
-            QTest::qWait(20);
-        return m_sandbox != 0 && output().contains("action=me");
-    }
+        QProcess process;
+        QByteArray log;
+        QUrl url;
+        ~Service()
+        {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        bool start()
+        {
+            process.start(QStringLiteral(KELVORA_SANDBOX_BIN), {QStringLiteral("--port"), QStringLiteral("0"),
+                                                                QStringLiteral("--seed"), QStringLiteral("demo")});
+            if (!process.waitForStarted(10000))
+                return false;
+            QDeadlineTimer deadline(15000);
+            while (!process.canReadLine() && !deadline.hasExpired())
+                process.waitForReadyRead(int(deadline.remainingTime()));
+            url = QUrl(QString::fromUtf8(process.readLine()).trimmed());
+            return url.isValid();
+        }
+        bool served(const QByteArray &what)
+        {
+            log += process.readAllStandardError();
+            return log.contains(what);
+        }
+    };
 
 private slots:
-    void init()
-    {
-        if (!QByteArray(KELVORA_BUILD_SERVICE_URL).isEmpty())
-            QSKIP("This build talks to a configured service: it has no demo to start.");
-        QVERIFY2(startDemo(), output().constData());
-    }
-
-    void cleanup()
-    {
-        // A test that failed must not leave its processes behind either.
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.kill();
-            m_program.waitForFinished(5000);
-        }
-        if (m_sandbox && running(m_sandbox))
-            ::kill(pid_t(m_sandbox), SIGKILL);
-        m_sandbox = 0;
-    }
+    void init() { m_run = std::make_unique<program_run::Run>(); }
+    void cleanup() { m_run.reset(); }
 
     // A crash or `kill -9` gives the program no chance to stop its child: the child must end by itself.
     void killedProgramLeavesNoDemoService()
     {
-        m_program.kill();
-        QVERIFY(m_program.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!running(m_sandbox), 10000);
+        if (!hasDemo())
+            QSKIP("This build talks to a configured service: it has no demo to start.");
+        QVERIFY(m_run->start(QStringLiteral(KELVORA_BIN), {}));
+        QVERIFY2(m_run->waitForDemo(), m_run->output().constData());
+        m_run->process.kill();
+        QVERIFY(m_run->process.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(m_run->sandbox), 10000);
     }
 
     void terminatedOrInterruptedProgramQuitsCleanly_data()
@@ -125,11 +76,74 @@ private slots:
     void terminatedOrInterruptedProgramQuitsCleanly()
     {
         QFETCH(int, signal);
-        ::kill(pid_t(m_program.processId()), signal);
-        QVERIFY(m_program.waitForFinished(15000));
-        QVERIFY2(m_program.exitStatus() == QProcess::NormalExit, output().constData());
-        QCOMPARE(m_program.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!running(m_sandbox), 10000);
+        if (!hasDemo())
+            QSKIP("This build talks to a configured service: it has no demo to start.");
+        QVERIFY(m_run->start(QStringLiteral(KELVORA_BIN), {}));
+        QVERIFY2(m_run->waitForDemo(), m_run->output().constData());
+        ::kill(pid_t(m_run->process.processId()), signal);
+        QVERIFY(m_run->process.waitForFinished(15000));
+        QVERIFY2(m_run->process.exitStatus() == QProcess::NormalExit, m_run->output().constData());
+        QCOMPARE(m_run->process.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(m_run->sandbox), 10000);
+    }
+
+    // "OURS" stands for the address of the test's own service.
+    void serviceNamedAtStart_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("variable");
+        QTest::newRow("--service URL") << QStringList{"--service", "OURS"} << "";
+        QTest::newRow("--service=URL") << QStringList{"--service=OURS"} << "";
+        QTest::newRow("variable") << QStringList{} << "OURS";
+        QTest::newRow("--service over a refused variable")
+            << QStringList{"--service", "OURS"} << "http://vote.example/";
+    }
+    void serviceNamedAtStart()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, variable);
+        Service service;
+        QVERIFY(service.start());
+        const QString ours = service.url.toString();
+        arguments.replaceInStrings(QStringLiteral("OURS"), ours);
+        variable.replace(QStringLiteral("OURS"), ours);
+        QVERIFY(
+            m_run->start(QStringLiteral(KELVORA_BIN), arguments, {{QStringLiteral("KELVORA_SERVICE_URL"), variable}}));
+        // The program greets the named service and starts no demo service of its own.
+        QTRY_VERIFY2_WITH_TIMEOUT(service.served("action=me"), m_run->output().constData(), 30000);
+        QCOMPARE(sandboxChildOf(m_run->process.processId()), 0);
+        m_run->process.terminate();
+        QVERIFY(m_run->process.waitForFinished(15000));
+        QCOMPARE(m_run->process.exitCode(), 0);
+    }
+
+    void refusedServiceEndsTheProgram_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("plain http elsewhere") << QStringList{"--service", "http://vote.example/"} << ""
+                                              << "--service was refused: http:// is accepted only for this computer";
+        QTest::newRow("no closing slash in the variable") << QStringList{} << "https://vote.example"
+                                                          << "KELVORA_SERVICE_URL was refused: it must end in \"/\"";
+        QTest::newRow("empty option") << QStringList{"--service="} << "https://vote.example/"
+                                      << "--service was refused: the address is empty";
+        QTest::newRow("option without its value") << QStringList{"--service"} << ""
+                                                  << "Missing value after";
+    }
+    void refusedServiceEndsTheProgram()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, variable);
+        QFETCH(QString, why);
+        QVERIFY(
+            m_run->start(QStringLiteral(KELVORA_BIN), arguments, {{QStringLiteral("KELVORA_SERVICE_URL"), variable}}));
+        QVERIFY(m_run->process.waitForFinished(15000));
+        const QByteArray output = m_run->output();
+        QCOMPARE(m_run->process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_run->process.exitCode(), 1);
+        QVERIFY2(output.contains(why.toUtf8()), output.constData());
+        QVERIFY2(!output.contains("listening on"), output.constData()); // no demo service was started
     }
 };
 
