@@ -66,9 +66,7 @@ QJsonObject choiceOf(const Ctx &ctx, const QVariantMap &account, const QString &
     const QVariantMap room =
         account.value("room_id").isNull() ? QVariantMap() : Rooms::byId(ctx.db, account.value("room_id").toLongLong());
     const QString type = account.value("type").toString();
-    const char *role = type == QLatin1String("voter")   ? "role_voter"
-                       : type == QLatin1String("admin") ? "role_admin"
-                                                        : "role_sadmin";
+    const char *role = roleKey(type);
     const QString label = room.isEmpty() ? ctx.t(role) : room.value("name").toString();
     return QJsonObject{{"key", key},
                        {"type", type},

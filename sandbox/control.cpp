@@ -90,6 +90,30 @@ HttpResponse Service::control(const HttpRequest &request)
             return answer(200, {{"now", Clock::nowText()}});
     }
 
+    if (what == QLatin1String("wire") && server) {
+        if (method == "POST") {
+            for (const char *name : {"idle_ms", "discard_ms"}) {
+                const QJsonValue ms = body.value(QLatin1String(name));
+                if (ms.isUndefined())
+                    continue;
+                if (!ms.isDouble() || ms.toDouble() < 50 || ms.toDouble() > 600000)
+                    return refused(400, QStringLiteral("\"%1\" must be a number of milliseconds from 50 to 600000.")
+                                            .arg(QLatin1String(name)));
+                (name == QLatin1String("idle_ms") ? server->idleMs : server->discardMs) = int(ms.toDouble());
+            }
+        }
+        if (method == "DELETE")
+            server->stats = WireStats{};
+        if (method == "GET" || method == "POST" || method == "DELETE")
+            return answer(200, {{"idle_ms", server->idleMs},
+                                {"discard_ms", server->discardMs},
+                                {"connections", server->connections()},
+                                {"paused", server->pausedConnections()},
+                                {"requests", server->stats.requests},
+                                {"held_peak", server->stats.heldPeak},
+                                {"unsent_peak", server->stats.unsentPeak}});
+    }
+
     if (what == QLatin1String("requests")) {
         if (method == "DELETE") {
             m_seen.clear();

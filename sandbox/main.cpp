@@ -80,6 +80,7 @@ int main(int argc, char **argv)
         [&service](WireError e, const HttpRequest &request) { return service.wireError(e, request); });
     if (!server.listen(quint16(port)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
+    service.server = &server;
     service.base = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
 
     // The first line of standard output is the address: the program and the tests read it.

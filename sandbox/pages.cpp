@@ -16,7 +16,7 @@ HttpResponse frontPage(Ctx &ctx)
         body += QStringLiteral("<li><a href=\"vote/%1\">%2</a> (%1)</li>")
                     .arg(esc(room.value("code").toString()), esc(room.value("name").toString()));
     body += QStringLiteral("</ul>");
-    return HttpResponse::html(200, htmlPage(QStringLiteral("Kelvora sandbox"), body));
+    return HttpResponse::html(200, htmlPage(ctx.lang, QStringLiteral("Kelvora sandbox"), body));
 }
 
 // A one-time address from "web": shows who it signs in, once.
@@ -37,9 +37,10 @@ HttpResponse openLink(Ctx &ctx)
                       "SELECT a.name, a.type, r.name AS room FROM accounts a LEFT JOIN rooms r ON r.id=a.room_id "
                       "WHERE a.id=?"),
                   {link.value("account_id")});
-    const QString who = account.isEmpty() ? ctx.t("web_guest")
-                                          : ctx.t("web_signed_in", {{"name", account.value("name").toString()},
-                                                                    {"type", account.value("type").toString()}});
+    const QString who = account.isEmpty()
+                            ? ctx.t("web_guest")
+                            : ctx.t("web_signed_in", {{"name", account.value("name").toString()},
+                                                      {"type", ctx.t(roleKey(account.value("type").toString()))}});
     QString body = QStringLiteral("<h1>%1</h1>").arg(esc(who));
     if (!account.value("room").toString().isEmpty())
         body += QStringLiteral("<p>%1</p>").arg(esc(account.value("room").toString()));
@@ -47,14 +48,14 @@ HttpResponse openLink(Ctx &ctx)
     body += QStringLiteral("<p>%1 <code>/%2</code></p><p class=\"note\">%3</p>")
                 .arg(esc(ctx.t("web_page")), esc(path), esc(ctx.t("site_stand_in")));
     Log::line(QStringLiteral("one-time link opened for /%1").arg(path));
-    return HttpResponse::html(200, htmlPage(who, body));
+    return HttpResponse::html(200, htmlPage(ctx.lang, who, body));
 }
 
 HttpResponse sitePage(Ctx &ctx)
 {
     const QString body =
         QStringLiteral("<h1>/%1</h1><p>%2</p>").arg(esc(ctx.request.path), esc(ctx.t("site_stand_in")));
-    return HttpResponse::html(200, htmlPage(ctx.request.path, body));
+    return HttpResponse::html(200, htmlPage(ctx.lang, ctx.request.path, body));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ HttpResponse outcomePage(const Ctx &ctx, const QJsonObject &outcome, int status)
     const QString body =
         QStringLiteral("<h1>%1</h1><p class=\"%2\">%3</p>")
             .arg(esc(ctx.t("site_title")), ok ? QStringLiteral("ok") : QStringLiteral("bad"), esc(message));
-    return HttpResponse::html(status, htmlPage(ctx.t("site_title"), body));
+    return HttpResponse::html(status, htmlPage(ctx.lang, ctx.t("site_title"), body));
 }
 
 } // namespace
@@ -166,10 +166,10 @@ void Service::dispatch(const HttpRequest &request, const Responder &responder)
             response = getPage(request);
         else {
             Ctx ctx(*this, request);
-            response =
-                wantsJson(request)
-                    ? HttpResponse::json(404, failure(ctx.t("not_found")))
-                    : HttpResponse::html(404, htmlPage(ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
+            response = wantsJson(request)
+                           ? HttpResponse::json(404, failure(ctx.t("not_found")))
+                           : HttpResponse::html(404, htmlPage(ctx.lang, ctx.t("not_found"),
+                                                              "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
         }
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("internal error: %1").arg(QString::fromUtf8(e.what())));
@@ -264,13 +264,13 @@ HttpResponse Service::getPage(const HttpRequest &request)
                 return handler(ctx);
             } catch (const Refusal &refusal) {
                 return HttpResponse::html(refusal.status,
-                                          htmlPage(refusal.message, "<h1>" + esc(refusal.message) + "</h1>"));
+                                          htmlPage(ctx.lang, refusal.message, "<h1>" + esc(refusal.message) + "</h1>"));
             }
         }
     }
     if (wantsJson(request))
         return HttpResponse::json(404, failure(ctx.t("not_found")));
-    return HttpResponse::html(404, htmlPage(ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
+    return HttpResponse::html(404, htmlPage(ctx.lang, ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
 }
 
 HttpResponse Service::wireError(WireError error, const HttpRequest &request) const

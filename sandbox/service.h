@@ -29,6 +29,7 @@ public:
     Db &db;
     QUrl base; // "http://127.0.0.1:<port>/", known once the server listens
     Faults faults;
+    HttpServer *server = nullptr; // for the wire settings and figures of "_sandbox/wire"
 
     void addAction(const QString &name, Method method, Action handler, bool needsToken = true);
     void addForm(const QString &path, FormKind kind, bool checkCsrf, Action handler);
