@@ -22,7 +22,9 @@ AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
-    Accessible.name: [overline, title, subtitle].filter(s => s.length > 0).join(", ")
+    // What a screen reader says: the lines of the card, unless the page names it otherwise.
+    property string accessibleName: [overline, title, subtitle].filter(s => s.length > 0).join(", ")
+    Accessible.name: accessibleName
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
