@@ -63,6 +63,9 @@ public:
 
     // An idle connection is closed after this long.
     void setIdleTimeout(int ms) { m_idleMs = ms; }
+    int idleTimeout() const { return m_idleMs; }
+    // Connections kept open for the next request.
+    qsizetype idleConnections() const { return m_idle.size(); }
 
     // Whether a header value can be written as it is: no control characters (CR and LF would end the
     // header line and start another).

@@ -80,6 +80,10 @@ public:
     // Time limits, shortened by tests: the whole answer of a call; the head of an upload's answer,
     // then the rest of it.
     void setDeadlines(int answerMs, int uploadHeadMs, int uploadRestMs = 30000);
+    // How long a connection is kept for the next request (3 s); tests shorten it.
+    void setIdleTimeout(int ms) { m_http->setIdleTimeout(ms); }
+    int idleTimeout() const { return m_http->idleTimeout(); }
+    qsizetype idleConnections() const { return m_http->idleConnections(); }
 
 private:
     using Request = HttpClient::Request;

@@ -704,10 +704,13 @@ private slots:
         ScriptedServer server;
         server.setFallback(Reply::json(R"({"success":true})"));
         KelvoraApi api(server.baseUrl());
+        QCOMPARE(api.idleTimeout(), 3000);
+        api.setIdleTimeout(150);
         await(api.get(QStringLiteral("a")));
         await(api.get(QStringLiteral("b")));
         QCOMPARE(server.connectionsAccepted(), 1);
-        QTest::qWait(3500);
+        QCOMPARE(api.idleConnections(), 1);
+        QTRY_COMPARE(api.idleConnections(), 0);
         await(api.get(QStringLiteral("c")));
         QCOMPARE(server.connectionsAccepted(), 2);
     }
