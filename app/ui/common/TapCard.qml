@@ -54,7 +54,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.overline
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold
                 color: card.tint
                 elide: Text.ElideRight
@@ -62,7 +62,7 @@ AbstractButton {
             Text {
                 Layout.fillWidth: true
                 text: card.title
-                font.pixelSize: 15
+                font.pixelSize: KelvoraTheme.textLead
                 font.weight: Font.Bold
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
@@ -73,7 +73,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.subtitle
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 color: card.tinted ? card.tint : KelvoraTheme.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
