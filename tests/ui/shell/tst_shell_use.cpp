@@ -82,6 +82,39 @@ private slots:
         QCOMPARE(allNamed(ui, "homePage").size(), 1);
         QCOMPARE(loads(ui, "home"), 2);
     }
+
+    // The side bar rows and the bottom bar tabs answer a screen reader's press action (which the
+    // accessibility bus offers only when the entry lists it) and the keyboard's Enter, as a click does.
+    void tabEntriesAnswerThePressActionAndEnter_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("way");
+        for (const auto &[layout, width] : {std::pair{"narrow", 420}, std::pair{"wide", 1280}}) {
+            for (const char *way : {"press action", "Return", "Enter"})
+                QTest::addRow("%s, %s", layout, way) << width << QString::fromLatin1(way);
+        }
+    }
+    void tabEntriesAnswerThePressActionAndEnter()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, way);
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        QTRY_VERIFY(tabEntry(ui, "Awards"));
+        QQuickItem *entry = tabEntry(ui, "Awards");
+        if (way == QLatin1String("press action")) {
+            QAccessibleActionInterface *actions = QAccessible::queryAccessibleInterface(entry)->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            entry->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(ui.window, way == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
+        }
+        QCOMPARE(shellOf(ui)->current(), 1);
+    }
 };
 
 QTEST_MAIN(TestShellUse)
