@@ -115,6 +115,36 @@ private slots:
         }
         QCOMPARE(shellOf(ui)->current(), 1);
     }
+
+    // The controls that the kit does not draw itself (spinners, progress and scroll bars) take the
+    // brand's colour from the window's palette, not the toolkit's grey.
+    void spinnerIsInTheBrandColour()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        ScriptedServer::Reply slow = ScriptedServer::Reply::json("{\"success\":true}");
+        slow.delayMs = 60000;
+        ui.server.script("home", slow);
+        QVERIFY(ui.load(420, 860));
+        ui.start();
+        QTRY_VERIFY(ui.find("spinner"));
+        QQuickItem *spinner = ui.find("spinner");
+        QCOMPARE(spinner->property("palette").value<QObject *>()->property("dark").value<QColor>(), QColor("#6C63FF"));
+        // What is drawn: the spinner's dots are brand-coloured (partly see-through over the page).
+        QTRY_VERIFY([&] {
+            const QImage image = ui.window->grabWindow();
+            const QRect area = sceneRect(spinner).toAlignedRect();
+            int brand = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.blue() - c.red() > 40 && c.blue() - c.green() > 40)
+                        ++brand;
+                }
+            }
+            return brand > 20;
+        }());
+    }
 };
 
 QTEST_MAIN(TestShellUse)
