@@ -319,6 +319,55 @@ private slots:
         QVERIFY(shown(home));
         QCOMPARE(loads(ui, "home"), 4);
     }
+
+    // The ballot sits inside the own tab: closing a decision or the meeting opened from it loads the
+    // ballot again, in both layouts.
+    void ballotReloadsAfterADecisionOrTheMeeting_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void ballotReloadsAfterADecisionOrTheMeeting()
+    {
+        QFETCH(int, width);
+        QFile file(QStringLiteral(KELVORA_TEST_DATA "/members/ballot.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        UiHarness ui;
+        ui.scriptAccount(account("voter", {{"type", "private"}}));
+        ui.server.script("ballot", ScriptedServer::Reply::json(file.readAll()));
+        QVERIFY(ui.load(width, 860));
+        ui.start();
+        shellOf(ui)->setCurrent(3);
+        QTRY_VERIFY(ui.find("decision_9"));
+        QQuickItem *ballot = ui.find("VoterHomePage");
+        QCOMPARE(loads(ui, "ballot"), 1);
+
+        ui.find("decision_9")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_VERIFY(ui.find("DecisionScreenPage"));
+        QQuickItem *stack = stackOf(ui.find("DecisionScreenPage"));
+        QVERIFY(settled(stack));
+        QCOMPARE(loads(ui, "ballot"), 1);
+        run(stack, QStringLiteral("pop()"));
+        QTRY_COMPARE(loads(ui, "ballot"), 2);
+
+        QVERIFY(settled(stack));
+        QMetaObject::invokeMethod(ballot, "openMeeting");
+        QTRY_VERIFY(ui.find("MemberMeetingScreenPage"));
+        QVERIFY(settled(stack));
+        run(stack, QStringLiteral("pop()"));
+        QTRY_COMPARE(loads(ui, "ballot"), 3);
+        // The results change nothing on the ballot.
+        QVERIFY(settled(stack));
+        QMetaObject::invokeMethod(ballot, "openResults");
+        QTRY_VERIFY(ui.find("ResultsScreenPage"));
+        QVERIFY(settled(stack));
+        run(stack, QStringLiteral("pop()"));
+        QVERIFY(settled(stack));
+        QTRY_VERIFY(shown(ballot));
+        QCOMPARE(loads(ui, "ballot"), 3);
+    }
 };
 
 QTEST_MAIN(TestShell)
