@@ -35,6 +35,18 @@ QList<QQuickItem *> shownOnly(const QList<QQuickItem *> &items)
     return out;
 }
 
+// A screen reader's press action on the item, as the accessibility bus offers and calls it; false when
+// the item does not offer it.
+bool press(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
 // The scrolling view the item sits in, or null.
 QQuickItem *scrollerOf(QQuickItem *item)
 {
@@ -168,6 +180,32 @@ private slots:
         QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
         QTRY_VERIFY(h.server.requestsFor("award").size() == 1);
         QCOMPARE(h.server.requestsFor("award").at(0).query("id"), QString("12"));
+    }
+
+    // A screen reader's press action opens an award from its card, and a nominee's campaign poster from
+    // the nominee's card.
+    void cardsAnswerThePressAction()
+    {
+        PageHarness h;
+        h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
+        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(h.open(listPage, 420, 1400));
+        QTRY_VERIFY(shownOnly(all(h, "chevron")).size() == 4);
+        QQuickItem *awardCard = nullptr;
+        for (QQuickItem *card : h.items()) {
+            if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "12")
+                awardCard = card;
+        }
+        QVERIFY(press(awardCard));
+        QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
+        QTRY_VERIFY(h.find("awardName", h.top()));
+        QVERIFY(h.settled());
+
+        QQuickItem *nomineeCard = h.all("posterButton", h.top()).at(0)->parentItem()->parentItem();
+        QVERIFY(press(nomineeCard));
+        QTRY_COMPARE(h.depth(), 4);
+        QCOMPARE(h.top()->property("kind").toString(), QString("campaign"));
     }
 
     void awardPageWhileVoting()
