@@ -72,8 +72,6 @@ Dialog {
                 objectName: "dialogConfirm"
                 implicitHeight: 44
                 text: dialog.confirmText
-                Keys.onReturnPressed: confirm.clicked()
-                Keys.onEnterPressed: confirm.clicked()
                 onClicked: {
                     dialog.accepting = true
                     dialog.close()
@@ -85,7 +83,8 @@ Dialog {
 
     onOpened: {
         accepting = false
-        cancel.forceActiveFocus()
+        // As from the keyboard, so that the safe answer shows its focus ring: Enter presses what is seen.
+        cancel.forceActiveFocus(Qt.TabFocusReason)
     }
     onClosed: {
         if (!accepting)

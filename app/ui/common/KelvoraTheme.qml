@@ -20,6 +20,8 @@ QtObject {
     readonly property color errorBox: "#FDECEC"
     readonly property color errorText: "#9B2C2C"
     readonly property color track: "#F1EFFF"
+    // The brand colour at 45% on white: scroll bar handles.
+    readonly property color brandSoft: "#BDB9FF"
     // The brand colour at 14%: selection highlights.
     readonly property color brandTint: Qt.rgba(brand.r, brand.g, brand.b, 0.14)
 

@@ -59,6 +59,16 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 Accessible.selected: selected
+                // Qt gives a screen reader's press action to the Accessible attached object (made by the role
+                // and name above), which takes it and goes no further: without this handler the row would
+                // ignore it. Enter presses it as Space does.
+                Accessible.onPressAction: row.clicked()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        event.accepted = true
+                        row.clicked()
+                    }
+                }
                 onClicked: side.shell.sideBarTapped(index)
 
                 background: Rectangle {

@@ -44,10 +44,19 @@ ScreenPage {
         return opened
     }
     // Only a return to this page reloads it: a stack that is cleared (a logout) never comes back here.
-    StackView.onActivated: {
-        if (reloadOnReturn) {
-            reloadOnReturn = false
-            screen.reload()
+    // The page is not always the stack's own page (in the shell it sits inside the own tab), so it
+    // watches what the stack shows rather than its own activation.
+    Connections {
+        target: page.reloadOnReturn ? Navigation.stackOf(page) : null
+        function onCurrentItemChanged() {
+            const top = target.currentItem
+            for (let p = page; p && top; p = p.parent) {
+                if (p === top) {
+                    page.reloadOnReturn = false
+                    screen.reload()
+                    return
+                }
+            }
         }
     }
 
