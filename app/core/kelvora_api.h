@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -110,4 +111,11 @@ private:
     int m_inFlight = 0;
     int m_answerMs = 30000;
     int m_uploadHeadMs = 90000;
+    // The page posts waiting for their turn (see `page`).
+    struct PageTurns
+    {
+        bool taken = false;
+        QList<std::coroutine_handle<>> waiting;
+    };
+    PageTurns m_pageTurns;
 };
