@@ -4,12 +4,18 @@
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "host_window.h"
+#include "install_layout.h"
 #include "keychain_store.h"
 #include "no_haptics.h"
+#include "quit_on_signals.h"
+#include "service_address.h"
+#include "ui/common/toasts.h"
 #include "ui/shell/app_ui.h"
 #include "url_opener.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -21,12 +27,41 @@
 
 namespace {
 
+// The stand-in service: beside the program (a Windows folder, a build tree's copy), in the installed
+// program's libexec folder, else where this build made it.
 QString sandboxProgram()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/kelvora-sandbox");
+    const QDir here(QCoreApplication::applicationDirPath());
+    const QString beside = here.filePath(QStringLiteral("kelvora-sandbox"));
     if (QFileInfo::exists(beside) || QFileInfo::exists(beside + QStringLiteral(".exe")))
         return beside;
+    const QString installed = QDir::cleanPath(here.filePath(QString::fromUtf8(install_layout::sandboxFromBin)));
+    if (QFileInfo(installed).isExecutable())
+        return installed;
     return QStringLiteral(KELVORA_SANDBOX_PATH);
+}
+
+// The service's address: the build setting, or the one named with --service or KELVORA_SERVICE_URL.
+ServiceAddress serviceAddress(const QApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kelvora: elections, awards and decisions by phone."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption service(
+        QStringLiteral("service"),
+        QStringLiteral("The voting service's base address (https://.../; http:// only on this computer). "
+                       "Also read from the KELVORA_SERVICE_URL variable. Default: %1.")
+            .arg(QStringLiteral(KELVORA_SERVICE_URL).isEmpty() ? QStringLiteral("the demo")
+                                                               : QStringLiteral(KELVORA_SERVICE_URL)),
+        QStringLiteral("URL"));
+    parser.addOption(service);
+    parser.process(app);
+    std::optional<QString> option;
+    if (parser.isSet(service))
+        option = parser.value(service);
+    return chooseServiceAddress(option, qEnvironmentVariable("KELVORA_SERVICE_URL"),
+                                QStringLiteral(KELVORA_SERVICE_URL));
 }
 
 } // namespace
@@ -41,14 +76,29 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
+    QApplication::setApplicationVersion(QString::fromUtf8(install_layout::version));
+    // The desktop entry's name: Wayland and the task bars match the window to its icon and name by it.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(install_layout::appId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    // Ctrl+C and the session's end close the window and stop the demo service as the close button does.
+    QuitOnSignals quitOnSignals;
+#ifdef Q_OS_WIN
+    win_host::quitOnConsoleSignals(
+        [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
+#endif
+    const ServiceAddress service = serviceAddress(app);
+    if (!service.problem.isEmpty()) {
+        qCritical("The service address from %s was refused: %s.", qPrintable(service.source),
+                  qPrintable(service.problem));
+        return 1;
+    }
     if (!app_ui::prepareApplication()) {
         qCritical("The program's fonts are missing.");
         return 1;
     }
 
     DemoSandbox demo;
-    QUrl base(QStringLiteral(KELVORA_SERVICE_URL));
+    QUrl base = service.url;
     if (base.isEmpty()) {
         base = demo.start(sandboxProgram());
         if (base.isEmpty()) {
@@ -70,14 +120,16 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);
-    QQuickWindow *window = showInterface(engine, app_ui::mainUrl());
-    if (!window) {
+    sharer.attach(&state, Toasts::create(&engine, &engine));
+    images.attach(&state);
+    std::function<void(QQuickWindow *)> beforeShow;
+#ifdef Q_OS_WIN
+    beforeShow = [](QQuickWindow *window) { win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId())); };
+#endif
+    if (!showInterface(engine, app_ui::mainUrl(), beforeShow)) {
         qCritical("The interface could not be loaded.");
         return 1;
     }
-#ifdef Q_OS_WIN
-    win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId()));
-#endif
 
     state.start();
     return QApplication::exec();

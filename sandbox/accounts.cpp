@@ -8,6 +8,8 @@
 #include "rooms.h"
 #include "secrets.h"
 
+#include <algorithm>
+
 namespace {
 
 QJsonValue roomOf(const Ctx &ctx, const QVariantMap &account)
@@ -66,9 +68,7 @@ QJsonObject choiceOf(const Ctx &ctx, const QVariantMap &account, const QString &
     const QVariantMap room =
         account.value("room_id").isNull() ? QVariantMap() : Rooms::byId(ctx.db, account.value("room_id").toLongLong());
     const QString type = account.value("type").toString();
-    const char *role = type == QLatin1String("voter")   ? "role_voter"
-                       : type == QLatin1String("admin") ? "role_admin"
-                                                        : "role_sadmin";
+    const char *role = roleKey(type);
     const QString label = room.isEmpty() ? ctx.t(role) : room.value("name").toString();
     return QJsonObject{{"key", key},
                        {"type", type},
@@ -149,11 +149,13 @@ QJsonObject web(Ctx &ctx)
 {
     const QString path = ctx.text("path").trimmed();
     if (path.contains(QLatin1String("://")) || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
-        path.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        path.split(QLatin1Char('/')).contains(QLatin1String("..")) ||
+        std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         refuse(400, ctx.t("web_path"));
     const QString key = Secrets::randomHex(16);
-    ctx.db.run(QStringLiteral("INSERT INTO web_links(key, account_id, path, expires) VALUES(?,?,?,?)"),
-               {key, ctx.accountId > 0 ? QVariant(ctx.accountId) : QVariant(), path, Clock::fromNow(2)});
+    // The page opens in the language the program asked in.
+    ctx.db.run(QStringLiteral("INSERT INTO web_links(key, account_id, path, expires, lang) VALUES(?,?,?,?,?)"),
+               {key, ctx.accountId > 0 ? QVariant(ctx.accountId) : QVariant(), path, Clock::fromNow(2), ctx.lang});
     return QJsonObject{{"url", ctx.url(QStringLiteral("web/open?t=") + key)}};
 }
 

@@ -256,9 +256,10 @@ HttpResponse awardPage(Ctx &ctx)
     if (room.isEmpty())
         refuse(404, ctx.t("award_not_found"));
     const QString wanted = ctx.text("n").trimmed().toUpper();
-    QString body = QStringLiteral("<h1>%1</h1><p>%2 &middot; %3 %4 &middot; %5</p>")
-                       .arg(esc(room.value("name").toString()), esc(room.value("organization").toString()),
-                            esc(ctx.t("code_word")), esc(room.value("code").toString()), esc(Rooms::phase(room)));
+    QString body =
+        QStringLiteral("<h1>%1</h1><p>%2 &middot; %3 %4 &middot; %5</p>")
+            .arg(esc(room.value("name").toString()), esc(room.value("organization").toString()),
+                 esc(ctx.t("code_word")), esc(room.value("code").toString()), esc(ctx.t(phaseKey(Rooms::phase(room)))));
     for (const QVariantMap &cat : ctx.db.all(
              QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"), {room.value("id")})) {
         body += QStringLiteral("<h2>%1</h2><ul>").arg(esc(cat.value("name").toString()));
@@ -274,7 +275,7 @@ HttpResponse awardPage(Ctx &ctx)
         body += QStringLiteral("</ul>");
     }
     body += QStringLiteral("<p class=\"note\">%1</p>").arg(esc(ctx.t("vote_in_app")));
-    return HttpResponse::html(200, htmlPage(room.value("name").toString(), body));
+    return HttpResponse::html(200, htmlPage(ctx.lang, room.value("name").toString(), body));
 }
 
 } // namespace

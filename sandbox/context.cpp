@@ -10,6 +10,21 @@ void refuse(int status, const QString &message, const QJsonObject &extra)
     throw Refusal{status, message, extra};
 }
 
+const char *roleKey(const QString &accountType)
+{
+    return accountType == QLatin1String("voter")   ? "role_voter"
+           : accountType == QLatin1String("admin") ? "role_admin"
+                                                   : "role_sadmin";
+}
+
+const char *phaseKey(const QString &phase)
+{
+    return phase == QLatin1String("voting")       ? "phase_voting"
+           : phase == QLatin1String("nomination") ? "phase_nomination"
+           : phase == QLatin1String("ended")      ? "phase_ended"
+                                                  : "phase_upcoming";
+}
+
 QJsonValue orNull(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

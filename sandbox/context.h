@@ -59,6 +59,10 @@ public:
     QVariantMap requireMember() const;
 };
 
+// The text keys of an account type's name ("admin": "role_admin") and of a room's phase.
+const char *roleKey(const QString &accountType);
+const char *phaseKey(const QString &phase);
+
 // Small JSON helpers for answers built from database rows.
 QJsonValue orNull(const QVariant &value);
 QJsonValue textOrNull(const QVariant &value);

@@ -90,6 +90,42 @@ HttpResponse Service::control(const HttpRequest &request)
             return answer(200, {{"now", Clock::nowText()}});
     }
 
+    // An answer of n bytes, for tests of the wire that need big answers.
+    if (what == QLatin1String("bytes") && method == "GET") {
+        bool ok = false;
+        const qint64 n = request.query(QStringLiteral("n")).toLongLong(&ok);
+        if (!ok || n < 0 || n > 16 * 1024 * 1024)
+            return refused(400, QStringLiteral("\"n\" must be a number of bytes from 0 to 16777216."));
+        HttpResponse response;
+        response.contentType = "text/plain";
+        response.body = QByteArray(n, 'x');
+        return response;
+    }
+
+    if (what == QLatin1String("wire") && server) {
+        if (method == "POST") {
+            for (const char *name : {"idle_ms", "discard_ms"}) {
+                const QJsonValue ms = body.value(QLatin1String(name));
+                if (ms.isUndefined())
+                    continue;
+                if (!ms.isDouble() || ms.toDouble() < 50 || ms.toDouble() > 600000)
+                    return refused(400, QStringLiteral("\"%1\" must be a number of milliseconds from 50 to 600000.")
+                                            .arg(QLatin1String(name)));
+                (name == QLatin1String("idle_ms") ? server->idleMs : server->discardMs) = int(ms.toDouble());
+            }
+        }
+        if (method == "DELETE")
+            server->stats = WireStats{};
+        if (method == "GET" || method == "POST" || method == "DELETE")
+            return answer(200, {{"idle_ms", server->idleMs},
+                                {"discard_ms", server->discardMs},
+                                {"connections", server->connections()},
+                                {"paused", server->pausedConnections()},
+                                {"requests", server->stats.requests},
+                                {"held_peak", server->stats.heldPeak},
+                                {"unsent_peak", server->stats.unsentPeak}});
+    }
+
     if (what == QLatin1String("requests")) {
         if (method == "DELETE") {
             m_seen.clear();

@@ -220,7 +220,7 @@ HttpResponse decisionPage(Ctx &ctx)
                               .arg(o.value("votes").toLongLong())
                         : QStringLiteral("<li>%1</li>").arg(esc(o.value("label").toString()));
     body += QStringLiteral("</ul><p class=\"note\">%1</p>").arg(esc(ctx.t("answer_in_app")));
-    return HttpResponse::html(200, htmlPage(d.value("question").toString(), body));
+    return HttpResponse::html(200, htmlPage(ctx.lang, d.value("question").toString(), body));
 }
 
 } // namespace

@@ -5,12 +5,12 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
-// A connection that stays idle this long between requests is closed.
-constexpr int idleMs = 30000;
-// After refusing a large body, its bytes are read and dropped for at most this long.
-constexpr int discardMs = 5000;
+// How far a connection reads ahead of the request it works on, in Qt's buffer for the socket.
+constexpr qint64 readAhead = 64 * 1024;
 
 QByteArray reasonPhrase(int status)
 {
@@ -146,6 +146,25 @@ HttpServer::HttpServer(Handler handler, ErrorPage errorPage, QObject *parent)
     });
 }
 
+void HttpServer::noteBuffers(qint64 held, qint64 unsent)
+{
+    stats.heldPeak = qMax(stats.heldPeak, held);
+    stats.unsentPeak = qMax(stats.unsentPeak, unsent);
+}
+
+int HttpServer::connections() const
+{
+    return int(findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly).size());
+}
+
+int HttpServer::pausedConnections() const
+{
+    int n = 0;
+    for (const HttpConnection *connection : findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly))
+        n += connection->paused() ? 1 : 0;
+    return n;
+}
+
 bool HttpServer::listen(quint16 port)
 {
     return m_tcp.listen(QHostAddress::LocalHost, port);
@@ -157,60 +176,97 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     , m_server(server)
 {
     socket->setParent(this);
+    // Qt takes no more from the system than this ahead of what the connection has read: a client
+    // that sends faster than it is served waits at its own end of the line, not in our memory.
+    socket->setReadBufferSize(readAhead);
     connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadable);
+    connect(socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onWritten);
     connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    m_idle.setSingleShot(true);
-    connect(&m_idle, &QTimer::timeout, this, [this] {
-        if (m_state == State::Head || m_state == State::Discarding)
-            m_socket->abort(), deleteLater();
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        // A handler may take its time (a delay fault); every wait for the client has a deadline.
+        if (m_state != State::Handling) {
+            m_socket->abort();
+            deleteLater();
+        }
     });
-    m_idle.start(idleMs);
+    m_deadline.start(m_server->idleMs);
 }
 
 void HttpConnection::onReadable()
 {
-    if (m_state == State::Discarding) {
-        // Drop the refused body as it comes, keeping nothing of it.
-        const QByteArray chunk = m_socket->read(qMin<qint64>(m_socket->bytesAvailable(), 64 * 1024));
-        m_bodyLeft -= chunk.size();
-        if (m_bodyLeft <= 0)
-            closeWhenWritten();
-        else if (m_socket->bytesAvailable() > 0)
-            QMetaObject::invokeMethod(this, &HttpConnection::onReadable, Qt::QueuedConnection);
-        return;
-    }
-    if (m_state == State::Closing)
-        return void(m_socket->readAll());
-    // While a handler runs, the next request waits in the buffer, up to one full request.
-    if (m_buffer.size() > HttpServer::maxHead + HttpServer::maxBody) {
-        m_socket->abort();
-        deleteLater();
-        return;
-    }
-    m_buffer += m_socket->readAll();
-    process();
+    noteBuffers();
+    if (m_state == State::Discarding || m_state == State::Closing)
+        drain();
+    else
+        pump();
 }
 
-void HttpConnection::process()
+void HttpConnection::onWritten()
 {
-    while (true) {
+    if (m_socket->bytesToWrite() > 0) {
+        // The client is taking its answers: it is not stalled.
+        if (m_paused)
+            m_deadline.start(m_server->idleMs);
+        return;
+    }
+    if (m_state == State::Closing) {
+        m_socket->disconnectFromHost();
+        return;
+    }
+    if (m_paused) {
+        m_paused = false;
+        QMetaObject::invokeMethod(this, &HttpConnection::pump, Qt::QueuedConnection);
+    }
+}
+
+// Reads requests and hands them to the handler, one at a time, as far as the bytes that have come
+// allow. Reads nothing while an answer is being made or waits to be sent.
+void HttpConnection::pump()
+{
+    while (!m_paused) {
         if (m_state == State::Head) {
+            take(HttpServer::maxHead + 4);
             if (!readHead())
                 return;
-        }
-        if (m_state == State::Body) {
+        } else if (m_state == State::Body) {
+            take(m_bodyLeft);
             if (m_buffer.size() < m_bodyLeft)
                 return;
             m_request.body = m_buffer.left(m_bodyLeft);
             m_buffer.remove(0, m_bodyLeft);
             m_bodyLeft = 0;
             m_state = State::Handling;
-            m_idle.stop();
+            m_deadline.stop();
             const quint64 serial = ++m_serial;
+            ++m_server->stats.requests;
             m_server->handler()(m_request, Responder(this, serial));
-        }
-        if (m_state != State::Head)
             return;
+        } else {
+            return;
+        }
+    }
+}
+
+// Moves bytes from the socket into the buffer until it holds `wanted`; the rest waits in the socket.
+void HttpConnection::take(qint64 wanted)
+{
+    if (m_buffer.size() < wanted && m_socket->bytesAvailable() > 0)
+        m_buffer += m_socket->read(wanted - m_buffer.size());
+    noteBuffers();
+}
+
+// Reads and drops what comes: the rest of a refused body, or anything after the last answer.
+void HttpConnection::drain()
+{
+    char scrap[16 * 1024];
+    qint64 n = 0;
+    while ((n = m_socket->read(scrap, sizeof scrap)) > 0) {
+        if (m_state != State::Discarding)
+            continue;
+        m_bodyLeft -= n;
+        if (m_bodyLeft <= 0)
+            closeWhenWritten();
     }
 }
 
@@ -218,7 +274,7 @@ void HttpConnection::process()
 // or after the request was refused.
 bool HttpConnection::readHead()
 {
-    int end = m_buffer.indexOf("\r\n\r\n");
+    const qsizetype end = m_buffer.indexOf("\r\n\r\n");
     if (end < 0) {
         if (m_buffer.size() > HttpServer::maxHead)
             refuse(WireError::HeadTooLarge);
@@ -246,21 +302,26 @@ bool HttpConnection::readHead()
         refuse(WireError::BadRequest);
         return false;
     }
-    const int mark = target.indexOf('?');
+    const qsizetype mark = target.indexOf('?');
     const QByteArray rawPath = mark < 0 ? target : target.left(mark);
     m_request.rawQuery = mark < 0 ? QByteArray() : target.mid(mark + 1);
     m_request.path = QUrl::fromPercentEncoding(rawPath.mid(1));
 
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
         if (line.isEmpty())
             continue;
-        const int colon = line.indexOf(':');
-        if (colon <= 0) {
+        // A line folded onto the one before, or a space inside a name, could be read as another
+        // header by some other reader: refused, as every ambiguity about a request's extent is.
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon);
+        if (colon <= 0 || name.contains(' ') || name.contains('\t')) {
             refuse(WireError::BadRequest);
             return false;
         }
-        m_request.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
+        m_request.headers.append({name.toLower(), line.mid(colon + 1).trimmed()});
     }
 
     const QByteArray connection = m_request.header("connection").toLower();
@@ -272,25 +333,46 @@ bool HttpConnection::readHead()
         refuse(WireError::LengthRequired);
         return false;
     }
-    qint64 length = 0;
-    if (m_request.hasHeader("content-length")) {
-        bool ok = false;
-        length = m_request.header("content-length").toLongLong(&ok);
-        if (!ok || length < 0) {
-            refuse(WireError::BadRequest);
-            return false;
-        }
+    const std::optional<qint64> length = contentLength();
+    if (!length) {
+        refuse(WireError::BadRequest);
+        return false;
     }
-    if (length > HttpServer::maxBody) {
-        m_bodyLeft = length;
+    if (*length > HttpServer::maxBody) {
+        m_bodyLeft = *length;
         refuse(WireError::BodyTooLarge);
         return false;
     }
-    if (length > 0 && m_request.header("expect").toLower() == "100-continue")
+    if (*length > 0 && m_request.header("expect").toLower() == "100-continue")
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-    m_bodyLeft = length;
+    m_bodyLeft = *length;
     m_state = State::Body;
+    m_deadline.start(m_server->idleMs);
     return true;
+}
+
+// The body's length from every Content-Length header: plain digits, and the same in all of them
+// (two lengths would make two readers see two different requests); none when it cannot be told.
+std::optional<qint64> HttpConnection::contentLength() const
+{
+    std::optional<qint64> length = 0;
+    bool seen = false;
+    for (const auto &[name, value] : m_request.headers) {
+        if (name != "content-length")
+            continue;
+        for (const QByteArray &item : value.split(',')) {
+            const QByteArray digits = item.trimmed();
+            if (digits.isEmpty() || digits.size() > 15 ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return std::nullopt;
+            const qint64 n = digits.toLongLong();
+            if (seen && n != *length)
+                return std::nullopt;
+            length = n;
+            seen = true;
+        }
+    }
+    return length;
 }
 
 void HttpConnection::refuse(WireError error)
@@ -298,15 +380,14 @@ void HttpConnection::refuse(WireError error)
     const HttpResponse response = m_server->errorPage()(error, m_request);
     write(response, true);
     if (error == WireError::BodyTooLarge) {
-        // Read what the client still sends (without keeping it) so that it can read the refusal.
+        // Read the body away, keeping nothing of it, so that the client gets to read the refusal.
         m_bodyLeft -= m_buffer.size();
         m_buffer.clear();
         m_state = State::Discarding;
         if (m_bodyLeft <= 0)
             return closeWhenWritten();
-        m_idle.start(discardMs);
-        if (m_socket->bytesAvailable() > 0)
-            QMetaObject::invokeMethod(this, &HttpConnection::onReadable, Qt::QueuedConnection);
+        m_deadline.start(m_server->discardMs);
+        drain();
         return;
     }
     closeWhenWritten();
@@ -322,16 +403,18 @@ void HttpConnection::respond(quint64 serial, const HttpResponse &response)
         return;
     }
     m_state = State::Head;
-    m_idle.start(idleMs);
-    // A request that came in behind this one is handled now, in order.
-    QMetaObject::invokeMethod(this, &HttpConnection::process, Qt::QueuedConnection);
+    m_deadline.start(m_server->idleMs);
+    // The next request is read once this answer has left: a client that sends requests without
+    // reading the answers is not read from either, instead of its answers piling up here.
+    m_paused = m_socket->bytesToWrite() > 0;
+    if (!m_paused)
+        QMetaObject::invokeMethod(this, &HttpConnection::pump, Qt::QueuedConnection);
 }
 
 void HttpConnection::cut(quint64 serial, bool midAnswer)
 {
     if (serial != m_serial || m_state != State::Handling)
         return;
-    m_state = State::Closing;
     if (midAnswer) {
         // A head that promises more than is sent, then the line is closed at once: the client is
         // reading when it drops and reports a broken answer (an HTTP client resends a request whose
@@ -341,6 +424,7 @@ void HttpConnection::cut(quint64 serial, bool midAnswer)
         closeWhenWritten();
         return;
     }
+    m_state = State::Closing;
     m_socket->abort();
     deleteLater();
 }
@@ -358,17 +442,20 @@ void HttpConnection::write(const HttpResponse &response, bool close)
     if (!m_headOnly)
         out += response.body;
     m_socket->write(out);
+    noteBuffers();
 }
 
+// Sends what is left and closes; a client that does not take its last answer is cut off after
+// the time-out.
 void HttpConnection::closeWhenWritten()
 {
     m_state = State::Closing;
-    if (m_socket->bytesToWrite() == 0) {
+    m_deadline.start(m_server->idleMs);
+    if (m_socket->bytesToWrite() == 0)
         m_socket->disconnectFromHost();
-        return;
-    }
-    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-        if (m_socket->bytesToWrite() == 0)
-            m_socket->disconnectFromHost();
-    });
+}
+
+void HttpConnection::noteBuffers()
+{
+    m_server->noteBuffers(m_buffer.size() + m_socket->bytesAvailable(), m_socket->bytesToWrite());
 }

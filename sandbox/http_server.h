@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 class HttpConnection;
@@ -63,8 +64,18 @@ private:
 // Protocol-level refusals, answered before any handler sees the request.
 enum class WireError { BadRequest, HeadTooLarge, BodyTooLarge, LengthRequired };
 
+// What the tests read about the server's connections (through "_sandbox/wire").
+struct WireStats
+{
+    qint64 requests = 0;   // requests handed to the handler
+    qint64 heldPeak = 0;   // the most bytes of requests that one connection held in memory at once
+    qint64 unsentPeak = 0; // the most bytes of answers that waited in one connection's memory at once
+};
+
 // A small HTTP/1.1 server: keep-alive, Content-Length bodies (at most `maxBody` bytes, refused
-// without being read into memory), answers handed back asynchronously in request order.
+// and read away without being kept), answers handed back asynchronously in request order. A
+// connection holds at most one request and one answer in memory: it reads the next request only
+// once the last answer has left.
 class HttpServer : public QObject
 {
     Q_OBJECT
@@ -83,6 +94,17 @@ public:
     const Handler &handler() const { return m_handler; }
     const ErrorPage &errorPage() const { return m_errorPage; }
 
+    // A connection that waits on its client (for a request or the rest of one, or for it to take
+    // an answer) is closed after `idleMs`; a refused body is read away for at most `discardMs`.
+    // Tests shorten both.
+    int idleMs = 30000;
+    int discardMs = 5000;
+    WireStats stats;
+    void noteBuffers(qint64 held, qint64 unsent);
+    // Open connections, and those that stopped reading until their answers are sent.
+    int connections() const;
+    int pausedConnections() const;
+
 private:
     QTcpServer m_tcp;
     Handler m_handler;
@@ -97,25 +119,32 @@ public:
 
     void respond(quint64 serial, const HttpResponse &response);
     void cut(quint64 serial, bool midAnswer);
+    bool paused() const { return m_paused; }
 
 private:
     enum class State { Head, Body, Handling, Discarding, Closing };
 
     void onReadable();
-    void process();
+    void onWritten();
+    void pump();
+    void take(qint64 wanted);
+    void drain();
     bool readHead();
+    std::optional<qint64> contentLength() const;
     void refuse(WireError error);
     void write(const HttpResponse &response, bool close);
     void closeWhenWritten();
+    void noteBuffers();
 
     QTcpSocket *m_socket;
     HttpServer *m_server;
-    QByteArray m_buffer;
+    QByteArray m_buffer; // read from the socket and not yet used: the request under way
     HttpRequest m_request;
     State m_state = State::Head;
     qint64 m_bodyLeft = 0;
     quint64 m_serial = 0;
     bool m_keepAlive = true;
     bool m_headOnly = false;
-    QTimer m_idle;
+    bool m_paused = false; // an answer waits to be sent: nothing more is read until it has left
+    QTimer m_deadline;     // for the client: the rest of a request, taking an answer, a refused body
 };

@@ -7,8 +7,39 @@
 #include <cstdio>
 
 namespace {
+
 QFile *logFile = nullptr;
+
+// Text from requests (paths, actions) goes into the log: a control character, a line or paragraph
+// separator or an invisible format character in it is written as an escape, so that no request
+// can start a line of its own (a made-up "SMS to ...: code ..." line) or rewrite the terminal.
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c == QLatin1Char('\n'))
+                out += QLatin1String("\\n");
+            else if (c == QLatin1Char('\r'))
+                out += QLatin1String("\\r");
+            else if (c == QLatin1Char('\t'))
+                out += QLatin1String("\\t");
+            else
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
+
+} // namespace
 
 namespace Log {
 
@@ -30,7 +61,8 @@ bool open(const QString &path)
 void line(const QString &text)
 {
     const QByteArray out =
-        (QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + text + QLatin1Char('\n')).toUtf8();
+        (QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + printable(text) + QLatin1Char('\n'))
+            .toUtf8();
     if (logFile) {
         logFile->write(out);
         logFile->flush();

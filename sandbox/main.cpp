@@ -73,13 +73,16 @@ int main(int argc, char **argv)
     addMeetingRoutes(service);
     addDecisionRoutes(service);
     addDashboardRoutes(service);
+    addPositionRoutes(service);
     addSitePages(service);
+    addToolPages(service);
 
     HttpServer server(
         [&service](const HttpRequest &request, Responder responder) { service.handle(request, responder); },
         [&service](WireError e, const HttpRequest &request) { return service.wireError(e, request); });
     if (!server.listen(quint16(port)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(server.errorString()));
+    service.server = &server;
     service.base = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
 
     // The first line of standard output is the address: the program and the tests read it.

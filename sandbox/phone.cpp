@@ -1,15 +1,18 @@
 #include "phone.h"
 
+#include <QList>
+
 namespace Phone {
 
 QString normalize(const QString &typed)
 {
     QString digits;
-    for (const QChar c : typed) {
-        if (c.isDigit())
-            digits += c;
-        else if (c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char('(') &&
-                 c != QLatin1Char(')'))
+    for (const char32_t c : typed.toUcs4()) {
+        // A decimal digit of any script (Arabic-Indic, Devanagari, fullwidth...) is read as its value,
+        // so that one phone is one number however it was typed.
+        if (QChar::isDigit(c))
+            digits += QLatin1Char(char('0' + QChar::digitValue(c)));
+        else if (c != U' ' && c != U'-' && c != U'+' && c != U'(' && c != U')')
             return {};
     }
     if (digits.size() == 12 && digits.startsWith(QLatin1String("255")))

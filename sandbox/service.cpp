@@ -65,7 +65,7 @@ HttpResponse outcomePage(const Ctx &ctx, const QJsonObject &outcome, int status)
     const QString body =
         QStringLiteral("<h1>%1</h1><p class=\"%2\">%3</p>")
             .arg(esc(ctx.t("site_title")), ok ? QStringLiteral("ok") : QStringLiteral("bad"), esc(message));
-    return HttpResponse::html(status, htmlPage(ctx.t("site_title"), body));
+    return HttpResponse::html(status, htmlPage(ctx.lang, ctx.t("site_title"), body));
 }
 
 } // namespace
@@ -99,7 +99,12 @@ void Service::addAction(const QString &name, Method method, Action handler, bool
 
 void Service::addForm(const QString &path, FormKind kind, bool checkCsrf, Action handler)
 {
-    m_forms.insert(path, FormRoute{kind, checkCsrf, std::move(handler)});
+    addForm(path, KindOf([kind](const QJsonObject &) { return kind; }), checkCsrf, std::move(handler));
+}
+
+void Service::addForm(const QString &path, KindOf kind, bool checkCsrf, Action handler)
+{
+    m_forms.insert(path, FormRoute{std::move(kind), checkCsrf, std::move(handler)});
 }
 
 void Service::addPage(const QString &path, Page handler)
@@ -166,10 +171,10 @@ void Service::dispatch(const HttpRequest &request, const Responder &responder)
             response = getPage(request);
         else {
             Ctx ctx(*this, request);
-            response =
-                wantsJson(request)
-                    ? HttpResponse::json(404, failure(ctx.t("not_found")))
-                    : HttpResponse::html(404, htmlPage(ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
+            response = wantsJson(request)
+                           ? HttpResponse::json(404, failure(ctx.t("not_found")))
+                           : HttpResponse::html(404, htmlPage(ctx.lang, ctx.t("not_found"),
+                                                              "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
         }
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("internal error: %1").arg(QString::fromUtf8(e.what())));
@@ -222,13 +227,16 @@ HttpResponse Service::appApi(const HttpRequest &request)
 HttpResponse Service::formPost(const FormRoute &route, const HttpRequest &request)
 {
     Ctx ctx(*this, request);
+    const QByteArray type = request.header("content-type").toLower();
+    const bool readable = request.body.isEmpty() || type.startsWith("application/x-www-form-urlencoded");
+    if (readable)
+        ctx.fields = formFields(request.body);
+    const bool page = !wantsJson(request) || route.kind(ctx.fields) == FormKind::Page;
     QJsonObject outcome;
     int status = 200;
     try {
-        const QByteArray type = request.header("content-type").toLower();
-        if (!request.body.isEmpty() && !type.startsWith("application/x-www-form-urlencoded"))
+        if (!readable)
             refuse(415, ctx.t("form_type"));
-        ctx.fields = formFields(request.body);
         if (!ctx.knownDevice())
             refuse(403, ctx.t("unknown_device"));
         if (route.checkCsrf) {
@@ -248,7 +256,7 @@ HttpResponse Service::formPost(const FormRoute &route, const HttpRequest &reques
     }
     if (ctx.knownDevice())
         setFlash(ctx.token, outcome.value("message").toString(), outcome.value("success") == QJsonValue(true));
-    if (route.kind == FormKind::Json && wantsJson(request))
+    if (!page)
         return HttpResponse::json(status, outcome);
     // A web page; its outcome waits for "flash". Without a device there is nowhere to keep it.
     return outcomePage(ctx, outcome, ctx.knownDevice() ? 200 : status);
@@ -264,13 +272,13 @@ HttpResponse Service::getPage(const HttpRequest &request)
                 return handler(ctx);
             } catch (const Refusal &refusal) {
                 return HttpResponse::html(refusal.status,
-                                          htmlPage(refusal.message, "<h1>" + esc(refusal.message) + "</h1>"));
+                                          htmlPage(ctx.lang, refusal.message, "<h1>" + esc(refusal.message) + "</h1>"));
             }
         }
     }
     if (wantsJson(request))
         return HttpResponse::json(404, failure(ctx.t("not_found")));
-    return HttpResponse::html(404, htmlPage(ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
+    return HttpResponse::html(404, htmlPage(ctx.lang, ctx.t("not_found"), "<h1>" + esc(ctx.t("not_found")) + "</h1>"));
 }
 
 HttpResponse Service::wireError(WireError error, const HttpRequest &request) const

@@ -2,6 +2,15 @@
 
 #include <QDeadlineTimer>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include "win_host.h"
+#endif
+
 DemoSandbox::~DemoSandbox()
 {
     if (m_process.state() != QProcess::NotRunning) {
@@ -18,10 +27,24 @@ QUrl DemoSandbox::start(const QString &program, int timeoutMs)
     // error, so that whoever started the demo can read the codes in the terminal.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setReadChannel(QProcess::StandardOutput);
+#ifdef Q_OS_LINUX
+    // Runs in the child between fork and exec. The death signal follows the thread that started the child,
+    // which is the interface thread: it lives as long as the program.
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) // the program died before the line above took effect
+            ::_exit(1);
+    });
+#endif
     m_process.start(program,
                     {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), QStringLiteral("demo")});
     if (!m_process.waitForStarted(timeoutMs))
         return {};
+#ifdef Q_OS_WIN
+    if (!win_host::killWithThisProcess(DWORD(m_process.processId())))
+        qWarning("The demo service could not be tied to this program: it may outlive a crash.");
+#endif
     // The sandbox prints the address it listens on as its first line.
     QDeadlineTimer deadline(timeoutMs);
     while (!m_process.canReadLine()) {

@@ -1,12 +1,12 @@
 #include "desktop_image_picker.h"
 
-#include <QCoroSignal>
-#include <QFileDialog>
+#include "core/app_state.h"
+#include "file_dialog.h"
+
 #include <QImageReader>
-#include <QPointer>
 #include <QStandardPaths>
 
-QString DesktopImagePicker::nameFilter()
+QStringList DesktopImagePicker::patterns()
 {
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats()) {
@@ -15,22 +15,20 @@ QString DesktopImagePicker::nameFilter()
             f == QLatin1String("webp") || f == QLatin1String("gif") || f == QLatin1String("bmp"))
             patterns.append(QStringLiteral("*.") + f);
     }
-    return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+    return patterns;
 }
 
 QCoro::Task<QString> DesktopImagePicker::pickImage(bool fromCamera)
 {
     if (fromCamera)
         co_return QString(); // never offered: hasCamera() is false
-    QPointer<QFileDialog> dialog =
-        new QFileDialog(nullptr, QString(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(nameFilter());
-    dialog->open();
-    const int result = co_await qCoro(dialog.get(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        co_return QString();
-    co_return dialog->selectedFiles().constFirst();
+    FileDialogRequest request;
+    request.lang = m_state ? m_state->lang() : QStringLiteral("sw");
+    request.mode = QFileDialog::AcceptOpen;
+    request.titleKey = QStringLiteral("pick_picture_title");
+    request.acceptKey = QStringLiteral("file_open");
+    request.start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    request.filterKey = QStringLiteral("file_pictures");
+    request.patterns = patterns();
+    co_return co_await askForFile(request);
 }

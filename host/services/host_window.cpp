@@ -1,9 +1,13 @@
 #include "host_window.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
+
+#include <algorithm>
 
 bool hasAssets()
 {
@@ -11,7 +15,31 @@ bool hasAssets()
            QFile::exists(QStringLiteral(":/assets/img/mark.png"));
 }
 
-QQuickWindow *showInterface(QQmlApplicationEngine &engine, const QUrl &root)
+WindowFit fitToWorkArea(const QRect &workArea, const QRect &wanted, const QSize &minimum, const QMargins &frame)
+{
+    const QRect room = workArea.marginsRemoved(frame);
+    if (room.isEmpty())
+        return {wanted, minimum};
+    const QSize size = wanted.size().boundedTo(room.size());
+    const int x = std::clamp(wanted.x(), room.left(), room.right() - size.width() + 1);
+    const int y = std::clamp(wanted.y(), room.top(), room.bottom() - size.height() + 1);
+    return {QRect(QPoint(x, y), size), minimum.boundedTo(size)};
+}
+
+namespace {
+
+// The screen the window opens on: the one under its top left corner, else the one Qt gave it.
+QScreen *openingScreen(QQuickWindow *window)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(window->position()))
+        return screen;
+    return window->screen();
+}
+
+} // namespace
+
+QQuickWindow *showInterface(QQmlApplicationEngine &engine, const QUrl &root,
+                            const std::function<void(QQuickWindow *)> &beforeShow)
 {
     if (!hasAssets())
         return nullptr;
@@ -22,6 +50,17 @@ QQuickWindow *showInterface(QQmlApplicationEngine &engine, const QUrl &root)
     if (!window)
         return nullptr;
     window->setIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    // Where the platform knows the frame before the window is shown (Windows), it counts too: a title
+    // bar hidden behind the task bar is as bad as a window too tall for the screen.
+    window->create();
+    if (QScreen *screen = openingScreen(window)) {
+        const WindowFit fit = fitToWorkArea(screen->availableGeometry(), window->geometry(), window->minimumSize(),
+                                            window->frameMargins());
+        window->setMinimumSize(fit.minimum);
+        window->setGeometry(fit.geometry);
+    }
+    if (beforeShow)
+        beforeShow(window);
     // The interface is complete (the splash at least) before the window appears, so its first frame
     // is a drawn one.
     window->show();

@@ -8,11 +8,15 @@ int main()
 {
     win_host::attachParentConsole();
     win_host::ComApartment com;
+    win_host::quitOnConsoleSignals([] { PostQuitMessage(0); });
     std::printf("AppsUseLightTheme: %d\n", win_host::appsUseLightTheme());
+    std::printf("Tied to a kill-on-close job: %d\n", win_host::killWithThisProcess(GetCurrentProcessId()));
+    // Made hidden; the theme is applied before it is first shown, as the program does with its window.
     HWND window = CreateWindowExW(0, L"STATIC", L"Kelvora", WS_OVERLAPPEDWINDOW, 40, 20, 1280, 720, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     if (window) {
         win_host::followTitleBarTheme(window);
+        ShowWindow(window, SW_SHOWNORMAL);
         DestroyWindow(window);
     }
     return 0;

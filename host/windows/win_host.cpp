@@ -16,6 +16,25 @@ namespace win_host {
 namespace {
 
 constexpr UINT_PTR themeSubclassId = 101;
+void (*consoleQuit)() = nullptr;
+
+BOOL WINAPI consoleHandler(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        if (consoleQuit) {
+            consoleQuit();
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
 
 void reopen(FILE *stream, int descriptor)
 {
@@ -95,6 +114,37 @@ void followTitleBarTheme(HWND window)
 {
     applyTitleBarTheme(window);
     SetWindowSubclass(window, themeSubclass, themeSubclassId, 0);
+}
+
+bool killWithThisProcess(DWORD processId)
+{
+    // One job for the program's whole run; its handle is never closed by hand and is not inherited.
+    static const HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        if (!made)
+            return made;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+            CloseHandle(made);
+            return HANDLE(nullptr);
+        }
+        return made;
+    }();
+    if (!job)
+        return false;
+    HANDLE process = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, processId);
+    if (!process)
+        return false;
+    const BOOL assigned = AssignProcessToJobObject(job, process);
+    CloseHandle(process);
+    return assigned != FALSE;
+}
+
+void quitOnConsoleSignals(void (*quit)())
+{
+    consoleQuit = quit;
+    SetConsoleCtrlHandler(consoleHandler, TRUE);
 }
 
 } // namespace win_host

@@ -32,7 +32,16 @@ int appsUseLightTheme();
 // setting cannot be read.
 void applyTitleBarTheme(HWND window);
 
-// Applies the title-bar theme now and again whenever the user switches between light and dark.
+// Applies the title-bar theme now and again whenever the user switches between light and dark. Call it
+// before the window is first shown, so that a dark desktop never sees a light title bar.
 void followTitleBarTheme(HWND window);
+
+// Puts the process into a job that Windows kills when this program ends, however it ends (the job's only
+// handle is this program's, closed by the system at its exit). False when that failed.
+bool killWithThisProcess(DWORD processId);
+
+// Calls `quit` (from another thread) when the console asks the program to stop: Ctrl+C, Ctrl+Break, the
+// console window closing, logoff, shutdown. `quit` must only post work to the interface thread.
+void quitOnConsoleSignals(void (*quit)());
 
 } // namespace win_host

@@ -1,7 +1,7 @@
 // The award, vote and poster pages on the demo data, in the narrow and wide layouts and in both
 // languages: each page comes up in the window's language with its content and no error panel. With
 // KELVORA_SHOTS_DIR set, each view is also saved there as <view>-<layout>-<lang>.png to be looked at.
-#include "../ui/awards_screens/awards_fixtures.h"
+#include "awards_fixtures.h"
 #include "page_harness.h"
 #include "sandbox_process.h"
 #include "ui/awards_screens/award_screen.h"

@@ -1,7 +1,7 @@
 // The public awards end to end against the stand-in service: search, the "top" list, an award's page,
 // a vote by phone with the code from the service's SMS outbox (a wrong code first), the notice and the
 // count after the page reloads; and a members-only room found by its code in the Vote tab.
-#include "../ui/awards_screens/awards_fixtures.h"
+#include "awards_fixtures.h"
 #include "page_harness.h"
 #include "sandbox_process.h"
 #include "wait.h"

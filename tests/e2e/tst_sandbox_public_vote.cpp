@@ -169,6 +169,59 @@ private slots:
         QCOMPARE(late.error->body.value("restart"), QJsonValue(true));
     }
 
+    // A number typed with another script's digits is the same number: it cannot vote again in a
+    // category, and its codes count towards the same hourly limit.
+    void phoneDigitsOfOtherScriptsAreTheSameNumber()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
+        KelvoraApi api(sandbox.baseUrl());
+        api.setLang(QStringLiteral("en"));
+        QVERIFY(greet(api));
+        const Target t = targetOf(api, QStringLiteral("4CC1EF"));
+        const QStringList spellings{
+            QString::fromUtf8("\u0660\u0667\u0661\u0662\u0669\u0669\u0669\u0668\u0668\u0668"), // Arabic-Indic
+            QString::fromUtf8("07\u06F1\u06F2\u06F9\u06F9\u06F9\u06F8\u06F8\u06F8"), // Extended Arabic-Indic, mixed
+            QString::fromUtf8(
+                "+\u0968\u096B\u096B \u096D\u0967\u0968 \u096F\u096F\u096F \u096E\u096E\u096E"), // Devanagari
+            QString::fromUtf8("\uFF10\uFF17\uFF11\uFF12\uFF19\uFF19\uFF19\uFF18\uFF18\uFF18"),   // fullwidth
+            QString::fromUtf8("\U0001D7CE\U0001D7D5\U0001D7CF\U0001D7D0\U0001D7D7\U0001D7D7\U0001D7D7\U0001D7D6"
+                              "\U0001D7D6\U0001D7D6"), // mathematical bold, outside the basic plane
+        };
+
+        // Each spelling reaches the number's one outbox, and all of them share its ten codes an hour.
+        for (int i = 0; i < 10; ++i) {
+            const QString spelling = spellings[i % spellings.size()];
+            const auto sent = settle(api.form(QStringLiteral("vote_api"), sendCode(t, spelling)));
+            QVERIFY2(sent.ok(), qPrintable(spelling + QStringLiteral(": ") + sent.message()));
+            QCOMPARE(sent.value.value("message").toString(),
+                     QStringLiteral("We sent a code by SMS to 0712 999 888. Type it below."));
+        }
+        const auto limited = settle(api.form(QStringLiteral("vote_api"), sendCode(t, spellings[1])));
+        QCOMPARE(limited.status(), 429);
+        QCOMPARE(sandbox.control("GET", QStringLiteral("_sandbox/sms"))
+                     .value("messages")
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value("phone")
+                     .toString(),
+                 QStringLiteral("0712999888"));
+
+        // One vote for the number, then no spelling of it may vote again in that category.
+        QVERIFY(settle(api.form(QStringLiteral("vote_api"), verifyCode(sandbox.smsCode(QStringLiteral("0712999888")))))
+                    .ok());
+        sandbox.advanceClock(3601);
+        for (const QString &spelling : spellings) {
+            const auto again = settle(api.form(QStringLiteral("vote_api"), sendCode(t, spelling)));
+            QCOMPARE(again.status(), 409);
+        }
+        // Characters that are no decimal digits are still refused.
+        const auto superscript =
+            settle(api.form(QStringLiteral("vote_api"), sendCode(t, QString::fromUtf8("07\u00B2345678\u00B9"))));
+        QCOMPARE(superscript.status(), 400);
+    }
+
     void votesTheServiceRefuses_data()
     {
         QTest::addColumn<QString>("award");

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -174,6 +175,44 @@ public:
             return true;
         const auto children = item->childItems();
         return std::any_of(children.begin(), children.end(), spinnerShown);
+    }
+
+    // Whether anything under `item` is still on its way: a spinner, a page transition, a picture that
+    // loads, a running animation of a stack.
+    static bool unsettled(QQuickItem *item)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
+            return true;
+        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+            return true;
+        // QQuickImageBase::Loading
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(), unsettled);
+    }
+
+    // Waits until the window shows a settled page and has drawn it (layouts that place their items on
+    // the next frame have done so); false when it did not settle in time.
+    static bool waitSettled(QQuickWindow *window, int ms = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int calm = 0;
+        // Settled over two frames in a row, so that what a frame placed is drawn by the next.
+        while (calm < 2) {
+            if (clock.elapsed() > ms)
+                return false;
+            bool drawn = false;
+            const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, [&] { drawn = true; });
+            window->update();
+            (void)QTest::qWaitFor([&] { return drawn; }, 200);
+            QObject::disconnect(connection);
+            calm = unsettled(window->contentItem()) ? 0 : calm + 1;
+        }
+        return true;
     }
 
     void click(QQuickItem *item) const

@@ -88,7 +88,7 @@ ScreenPage {
                 Layout.fillWidth: true
                 text: awardScreen.notice
                 color: "white"
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
@@ -101,7 +101,7 @@ ScreenPage {
                 contentItem: Text {
                     text: makePoster.text
                     color: "white"
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     font.weight: Font.Bold
                 }
                 background: Rectangle {

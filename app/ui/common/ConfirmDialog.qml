@@ -43,7 +43,7 @@ Dialog {
             text: dialog.heading
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
-            font.pixelSize: 19
+            font.pixelSize: KelvoraTheme.textTitle
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             Accessible.role: Accessible.Heading
@@ -55,7 +55,7 @@ Dialog {
             text: dialog.text
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
-            font.pixelSize: 15
+            font.pixelSize: KelvoraTheme.textLead
             color: KelvoraTheme.muted
         }
         RowLayout {

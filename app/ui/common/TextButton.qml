@@ -12,7 +12,7 @@ Button {
     leftPadding: 12
     rightPadding: 12
     font.family: KelvoraTheme.font
-    font.pixelSize: 14
+    font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
     Accessible.name: text
     Keys.onReturnPressed: control.clicked()

@@ -37,7 +37,7 @@ AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width - 4)
             text: button.label
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             font.weight: button.selected ? Font.Bold : Font.Normal
             color: button.selected ? KelvoraTheme.brand : KelvoraTheme.ink
             fontSizeMode: Text.HorizontalFit

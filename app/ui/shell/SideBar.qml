@@ -42,7 +42,7 @@ Rectangle {
             Text {
                 text: "Kelvora"
                 color: "white"
-                font.pixelSize: 24
+                font.pixelSize: KelvoraTheme.textDisplay
                 font.weight: Font.Bold
             }
         }
@@ -78,7 +78,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: row.modelData.label
                         color: row.selected ? KelvoraTheme.brandDeep : "white"
-                        font.pixelSize: 15
+                        font.pixelSize: KelvoraTheme.textLead
                         font.weight: row.selected ? Font.Bold : Font.Medium
                         elide: Text.ElideRight
                     }
@@ -101,7 +101,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: side.shell.accountName
                 color: "white"
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -112,7 +112,7 @@ Rectangle {
             Layout.fillWidth: true
             text: side.shell.siteHost
             color: Qt.rgba(1, 1, 1, 0.8)
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             elide: Text.ElideRight
         }
     }

@@ -120,7 +120,7 @@ ScreenPage {
                     visible: body.ballot.showNoPositions
                     text: AppState.t("no_positions")
                     color: KelvoraTheme.muted
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     wrapMode: Text.Wrap
                 }
 
@@ -140,7 +140,7 @@ ScreenPage {
                         Text {
                             Layout.fillWidth: true
                             text: position.modelData.name
-                            font.pixelSize: 16
+                            font.pixelSize: KelvoraTheme.textSubhead
                             font.weight: Font.Bold
                             color: KelvoraTheme.ink
                             wrapMode: Text.Wrap
@@ -152,7 +152,7 @@ ScreenPage {
                             visible: position.modelData.candidates.length === 0
                             text: AppState.t("no_candidates")
                             color: KelvoraTheme.muted
-                            font.pixelSize: 14
+                            font.pixelSize: KelvoraTheme.textBody
                         }
                         Repeater {
                             id: cards

@@ -74,9 +74,8 @@ bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const 
     if (!page.show(context))
         return false;
     // Let pages load, images arrive and transitions end.
-    QTest::qWait(600);
-    waitFor([window] { return !PageHarness::spinnerShown(window->contentItem()); }, 10000);
-    QTest::qWait(400);
+    if (!PageHarness::waitSettled(window))
+        std::fprintf(stderr, "%s did not settle\n", qPrintable(page.name));
     // A page that failed to load is not a picture of the page.
     if (showsErrorPanel(window->contentItem())) {
         std::fprintf(stderr, "%s shows its error panel\n", qPrintable(page.name));

@@ -1,6 +1,6 @@
 // The decision page offscreen: the SMS steps typed and pressed as a user would, the member's one press,
 // an upcoming decision and sharing.
-#include "../voter_screens/member_harness.h"
+#include "member_harness.h"
 
 #include "ui/common/loader.h"
 #include "ui/decision_screen/decision_screen.h"

@@ -1,4 +1,4 @@
-#include "../voter_screens/member_harness.h"
+#include "member_harness.h"
 
 #include "ui/common/loader.h"
 #include "ui/decision_screen/decision_screen.h"

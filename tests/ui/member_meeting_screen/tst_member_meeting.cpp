@@ -1,4 +1,4 @@
-#include "../voter_screens/member_harness.h"
+#include "member_harness.h"
 
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 

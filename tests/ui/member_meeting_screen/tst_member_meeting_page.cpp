@@ -1,6 +1,6 @@
 // The meeting page offscreen: the first load and its retry, the votes with their confirmation, and the
 // page going away.
-#include "../voter_screens/member_harness.h"
+#include "member_harness.h"
 
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 

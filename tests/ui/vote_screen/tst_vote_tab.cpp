@@ -1,6 +1,6 @@
 // The Vote tab: the code field's input rules, Find with the own-room shortcut, the look-up of award and
 // members-only codes, the log-in dialog and its refocus delay, and the page's keyboard handling.
-#include "../awards_screens/awards_fixtures.h"
+#include "awards_fixtures.h"
 #include "page_harness.h"
 #include "ui/common/loader.h"
 #include "ui/common/toasts.h"
