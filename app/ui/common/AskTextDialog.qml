@@ -38,7 +38,7 @@ Dialog {
             text: dialog.heading
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
-            font.pixelSize: 19
+            font.pixelSize: KelvoraTheme.textTitle
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             Accessible.role: Accessible.Heading

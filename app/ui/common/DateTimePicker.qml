@@ -63,7 +63,7 @@ Dialog {
             id: heading
             Layout.fillWidth: true
             text: AppState.t(picker.timeStep ? "pick_time" : "pick_date")
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             font.weight: Font.DemiBold
             color: KelvoraTheme.muted
         }
@@ -73,7 +73,7 @@ Dialog {
             Layout.topMargin: 2
             text: pick.selectedName
             wrapMode: Text.Wrap
-            font.pixelSize: 19
+            font.pixelSize: KelvoraTheme.textTitle
             font.weight: Font.Bold
             color: KelvoraTheme.ink
         }
@@ -98,7 +98,7 @@ Dialog {
                     Layout.fillWidth: true
                     text: pick.monthTitle
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 15
+                    font.pixelSize: KelvoraTheme.textLead
                     font.weight: Font.DemiBold
                     color: KelvoraTheme.ink
                 }
@@ -124,7 +124,7 @@ Dialog {
                         text: modelData
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
-                        font.pixelSize: 12
+                        font.pixelSize: KelvoraTheme.textCaption
                         font.weight: Font.DemiBold
                         color: KelvoraTheme.muted
                     }
@@ -180,7 +180,7 @@ Dialog {
                             Text {
                                 anchors.centerIn: parent
                                 text: day.modelData.day
-                                font.pixelSize: 14
+                                font.pixelSize: KelvoraTheme.textBody
                                 font.weight: day.modelData.selected ? Font.Bold : Font.Normal
                                 color: day.modelData.selected ? "white"
                                        : !day.modelData.enabled ? KelvoraTheme.alpha(KelvoraTheme.muted, 0.35)
@@ -224,7 +224,7 @@ Dialog {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.bottomMargin: 16
                 text: ":"
-                font.pixelSize: 34
+                font.pixelSize: KelvoraTheme.textHeroWide
                 font.weight: Font.DemiBold
                 color: KelvoraTheme.ink
             }

@@ -56,7 +56,7 @@ FocusScope {
                 id: digits
                 anchors.centerIn: parent
                 text: (field.value < 10 ? "0" : "") + field.value
-                font.pixelSize: 34
+                font.pixelSize: KelvoraTheme.textHeroWide
                 font.weight: Font.DemiBold
                 color: field.activeFocus ? KelvoraTheme.brand : KelvoraTheme.ink
             }
@@ -69,7 +69,7 @@ FocusScope {
         Text {
             Layout.alignment: Qt.AlignHCenter
             text: field.label
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             color: KelvoraTheme.muted
         }
     }

@@ -38,7 +38,7 @@ AbstractButton {
         }
         Text {
             text: button.label
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
             color: KelvoraTheme.brand
         }

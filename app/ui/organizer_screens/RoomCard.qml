@@ -30,7 +30,7 @@ GradientBox {
             }
             Text {
                 text: card.room.kindLabel
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
@@ -40,7 +40,7 @@ GradientBox {
             Layout.fillWidth: true
             Layout.topMargin: 2
             text: card.room.name
-            font.pixelSize: 22
+            font.pixelSize: KelvoraTheme.textHeadline
             font.weight: Font.Bold
             color: "white"
             wrapMode: Text.Wrap
@@ -51,7 +51,7 @@ GradientBox {
             objectName: "roomCode"
             Layout.fillWidth: true
             text: card.room.codeLine
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: Qt.rgba(1, 1, 1, 0.92)
             wrapMode: Text.Wrap
         }
@@ -60,7 +60,7 @@ GradientBox {
             Layout.fillWidth: true
             visible: text.length > 0
             text: card.room.votingLine
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             color: Qt.rgba(1, 1, 1, 0.92)
             wrapMode: Text.Wrap
         }

@@ -22,7 +22,7 @@ Card {
         Text {
             Layout.fillWidth: true
             text: stat.value
-            font.pixelSize: 24
+            font.pixelSize: KelvoraTheme.textDisplay
             font.weight: Font.Bold
             color: KelvoraTheme.brand
             elide: Text.ElideRight
@@ -30,7 +30,7 @@ Card {
         Text {
             Layout.fillWidth: true
             text: stat.label
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
             maximumLineCount: 2

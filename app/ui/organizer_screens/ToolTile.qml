@@ -49,7 +49,7 @@ AbstractButton {
             text: tile.label
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             font.weight: Font.DemiBold
             color: KelvoraTheme.ink
             fontSizeMode: Text.Fit

@@ -67,7 +67,7 @@ Popup {
                 Text {
                     Layout.fillWidth: true
                     text: AppState.t("tv_title")
-                    font.pixelSize: 18
+                    font.pixelSize: KelvoraTheme.titleSize
                     font.weight: Font.Bold
                     color: KelvoraTheme.ink
                     wrapMode: Text.Wrap
@@ -78,7 +78,7 @@ Popup {
             Text {
                 Layout.fillWidth: true
                 text: AppState.t("tv_intro")
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 color: KelvoraTheme.muted
                 wrapMode: Text.Wrap
             }
@@ -115,7 +115,7 @@ Popup {
                         Text {
                             Layout.fillWidth: true
                             text: AppState.t("tv_other")
-                            font.pixelSize: 15
+                            font.pixelSize: KelvoraTheme.textLead
                             font.weight: Font.Bold
                             color: KelvoraTheme.ink
                             wrapMode: Text.Wrap
@@ -124,7 +124,7 @@ Popup {
                     Text {
                         Layout.fillWidth: true
                         text: AppState.t("tv_other_sub")
-                        font.pixelSize: 13
+                        font.pixelSize: KelvoraTheme.textSmall
                         color: KelvoraTheme.muted
                         wrapMode: Text.Wrap
                     }
@@ -133,7 +133,7 @@ Popup {
                         Layout.fillWidth: true
                         visible: !sheet.publicRoom
                         text: AppState.t("tv_private_note")
-                        font.pixelSize: 13
+                        font.pixelSize: KelvoraTheme.textSmall
                         color: KelvoraTheme.muted
                         wrapMode: Text.Wrap
                     }
