@@ -308,18 +308,24 @@ private slots:
         QVERIFY(PageHarness::shown(linked.h.find("tvPrivateNote")));
     }
 
-    // Tab reaches every tool, in order, and Enter opens the one with the focus.
+    // Tab reaches every tool, in order, scrolling each into view, and Enter opens the one with the focus.
     void keyboardReachesEveryTool()
     {
-        Dashboard d(fixture("dashboard_public"));
-        d.h.page()->forceActiveFocus();
-        const QStringList order = d.h.tabOrder(20);
-        const QStringList tools{"Categories", "Nominees", "Timeline", "TV screen", "Invite & Earn", "t_raffle"};
-        QCOMPARE(order.mid(order.indexOf("Share"), 7), QStringList{"Share"} + tools);
-
-        d.tool("referrals")->forceActiveFocus(Qt::TabFocusReason);
+        const int height = 640;
+        Dashboard d(fixture("dashboard_public"), 420, height);
+        const QStringList keys{"categories", "nominees", "timeline", "live", "referrals", "raffle"};
+        QQuickItem *last = d.tool("raffle");
+        QVERIFY(last->mapToScene({0, last->height()}).y() > height);
+        d.h.find("shareRoom")->forceActiveFocus(Qt::TabFocusReason);
+        for (const QString &key : keys) {
+            QTest::keyClick(d.h.window.get(), Qt::Key_Tab);
+            QQuickItem *tool = d.tool(key);
+            QVERIFY2(tool->hasActiveFocus(), qPrintable(key));
+            QVERIFY2(tool->mapToScene({0, tool->height()}).y() <= height, qPrintable(key));
+        }
+        QCOMPARE(PageHarness::accessibleName(last), QStringLiteral("t_raffle"));
         QTest::keyClick(d.h.window.get(), Qt::Key_Return);
-        QVERIFY(QTest::qWaitFor([&] { return d.webPaths() == QStringList{"padmin/referrals"}; }));
+        QVERIFY(QTest::qWaitFor([&] { return d.webPaths() == QStringList{"padmin/raffle"}; }));
     }
 };
 
