@@ -29,6 +29,7 @@ const QString publicVoter = QStringLiteral("0713111222");
 const QString organizer = QStringLiteral("mussa@example.com");
 const QString twoAccounts = QStringLiteral("0754222333");
 const QString publicOrganizer = QStringLiteral("sara@example.com");
+const QString organizerWithoutRoom = QStringLiteral("joseph@example.com");
 
 void collect(QQuickItem *item, QList<QQuickItem *> &out)
 {
@@ -360,6 +361,8 @@ QList<ShotPage> shotPages()
          [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("toolsGrid")); }},
         {QStringLiteral("dashboard-public"), QStringLiteral("the dashboard of a public award room's organizer"),
          publicOrganizer, [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("toolsGrid")); }},
+        {QStringLiteral("dashboard-empty"), QStringLiteral("the dashboard of an organizer without a room"),
+         organizerWithoutRoom, [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("noRoom")); }},
         {QStringLiteral("tv-sheet"), QStringLiteral("the TV sheet of a public room, from the live tool"),
          publicOrganizer, tvSheet},
     };
