@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "demo_sandbox.h"
+#include "desktop_clipboard.h"
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "host_window.h"
@@ -115,7 +116,7 @@ int main(int argc, char *argv[])
     DesktopSharer sharer;
     DesktopImagePicker images;
     NoHaptics haptics;
-    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics});
+    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics, desktopClipboard()});
 
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);

@@ -243,9 +243,45 @@ QCoro::Task<QJsonObject> KelvoraApi::form(QString path, Params fields)
     co_return read(answer, false);
 }
 
+namespace {
+
+// A page post's turn: taken at once when no other post waits for its outcome, else after the ones before.
+template<typename Turns> struct TakeTurn
+{
+    Turns &turns;
+    bool await_ready() const noexcept { return !turns.taken; }
+    void await_suspend(std::coroutine_handle<> waiter) { turns.waiting.append(waiter); }
+    void await_resume() noexcept { turns.taken = true; }
+};
+
+// Hands the turn on when the post and the read of its outcome have ended, however they ended.
+template<typename Turns> struct TurnHeld
+{
+    QObject *api;
+    Turns &turns;
+    ~TurnHeld()
+    {
+        if (turns.waiting.isEmpty()) {
+            turns.taken = false;
+            return;
+        }
+        // The next post starts from the event loop, not from inside the end of this one.
+        const std::coroutine_handle<> next = turns.waiting.takeFirst();
+        QMetaObject::invokeMethod(
+            api, [next] { next.resume(); }, Qt::QueuedConnection);
+    }
+};
+
+} // namespace
+
 QCoro::Task<QString> KelvoraApi::page(QString path, Params fields)
 {
     const Request out = formPost(path, fields);
+    // The service keeps one outcome of a page post per device, until "flash" reads it: two posts in flight
+    // at once could read each other's, and a refused write would be reported as saved. So, for every
+    // caller, a post waits until the one before it has read its outcome.
+    co_await TakeTurn<PageTurns>{m_pageTurns};
+    const TurnHeld<PageTurns> held{this, m_pageTurns};
     const Answer answer = co_await send(out, false);
     if (answer.status > 399)
         throw ApiException{pageRefusedText(), answer.status, false, {}};

@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <optional>
 
 // Query parameters and form fields in the caller's order (the service reads them as sent).
@@ -104,4 +105,11 @@ private:
     int m_answerMs = 30000;
     int m_uploadHeadMs = 90000;
     int m_uploadRestMs = 30000;
+    // The page posts waiting for their turn (see `page`).
+    struct PageTurns
+    {
+        bool taken = false;
+        QList<std::coroutine_handle<>> waiting;
+    };
+    PageTurns m_pageTurns;
 };

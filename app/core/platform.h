@@ -57,6 +57,16 @@ public:
     virtual void impact() = 0;
 };
 
+// The system clipboard's text.
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    // The text on the clipboard; empty when it holds none.
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+};
+
 // The services as one bundle, owned by whoever installed them (the host, or a test).
 struct Platform
 {
@@ -65,4 +75,5 @@ struct Platform
     Sharer *sharer = nullptr;
     ImagePicker *images = nullptr;
     Haptics *haptics = nullptr;
+    Clipboard *clipboard = nullptr;
 };

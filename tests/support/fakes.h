@@ -82,6 +82,19 @@ public:
     void impact() override { ++impacts; }
 };
 
+class FakeClipboard : public Clipboard
+{
+public:
+    QString held;
+    QStringList copied; // every text put there, in order
+    QString text() const override { return held; }
+    void setText(const QString &text) override
+    {
+        copied.append(text);
+        held = text;
+    }
+};
+
 // Every fake at once, for tests that make an AppState.
 struct FakePlatform
 {
@@ -90,5 +103,6 @@ struct FakePlatform
     FakeSharer sharer;
     FakeImagePicker images;
     FakeHaptics haptics;
-    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics}; }
+    FakeClipboard clipboard;
+    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard}; }
 };

@@ -6,13 +6,14 @@ import Kelvora
 
 // A question with a safe answer and a confirming one. The safe answer has the focus, so Enter alone
 // confirms nothing; every way of closing other than the confirming button (the safe answer, Escape, a
-// press beside the dialog) is a refusal.
+// press beside the dialog) is a refusal. A `danger` question (a deletion) has a red confirming button.
 Dialog {
     id: dialog
     property string heading
     property string text
-    property string confirmText
+    property string confirmText: AppState.t("delete")
     property string cancelText: AppState.t("cancel")
+    property bool danger: false
     signal confirmed()
     signal refused()
 
@@ -71,6 +72,7 @@ Dialog {
                 id: confirm
                 objectName: "dialogConfirm"
                 implicitHeight: 44
+                tint: dialog.danger ? KelvoraTheme.error : KelvoraTheme.brand
                 text: dialog.confirmText
                 onClicked: {
                     dialog.accepting = true

@@ -2,8 +2,10 @@
 
 #include "core/app_state.h"
 #include "core/fields.h"
+#include "ui/common/date_pick.h"
 #include "ui/common/formats.h"
 #include "ui/common/layout.h"
+#include "ui/common/organizer_kit.h"
 #include "ui/common/routes.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
@@ -108,8 +110,9 @@ void Kit::reveal(QQuickItem *item) const
 {
     if (!item)
         return;
+    // A view that does not scroll (a grid laid out whole inside the page) is passed by.
     QQuickItem *view = item->parentItem();
-    while (view && !view->inherits("QQuickFlickable"))
+    while (view && !(view->inherits("QQuickFlickable") && view->property("interactive").toBool()))
         view = view->parentItem();
     if (!view)
         return;
@@ -194,6 +197,33 @@ void Kit::openLoggedIn(QObject *context, const QString &path, const QJSValue &on
 void Kit::toast(const QString &text, bool ok) const
 {
     m_toasts->show(text, ok);
+}
+
+QString Kit::clipboardText() const
+{
+    return m_state->platform().clipboard ? m_state->platform().clipboard->text() : QString();
+}
+
+void Kit::copy(const QString &text) const
+{
+    if (m_state->platform().clipboard)
+        m_state->platform().clipboard->setText(text);
+}
+
+QString Kit::webTime(const QVariant &moment) const
+{
+    const QDateTime value = moment.toDateTime();
+    return value.isValid() ? date_pick::webTime(value.toLocalTime()) : QString();
+}
+
+bool Kit::publicRoom() const
+{
+    return organizer_kit::publicRoom(*m_state);
+}
+
+QString Kit::dir() const
+{
+    return organizer_kit::dir(*m_state);
 }
 
 QUrl Kit::route(const QString &name) const

@@ -5,6 +5,7 @@
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
+#include "ui/organizer_screens/organizer_home.h"
 #include "ui/poster_screen/poster_screen.h"
 #include "wait.h"
 
@@ -27,6 +28,8 @@ const QString member = QStringLiteral("0712345678");
 const QString publicVoter = QStringLiteral("0713111222");
 const QString organizer = QStringLiteral("mussa@example.com");
 const QString twoAccounts = QStringLiteral("0754222333");
+const QString publicOrganizer = QStringLiteral("sara@example.com");
+const QString organizerWithoutRoom = QStringLiteral("joseph@example.com");
 
 void collect(QQuickItem *item, QList<QQuickItem *> &out)
 {
@@ -267,6 +270,36 @@ bool chooseAccount(ShotContext &c)
                 {{"choices", choices->toVariantList()}});
 }
 
+// The organizer's dashboard (the own tab), once it has loaded, or null.
+QQuickItem *dashboard(ShotContext &c)
+{
+    if (!selectTab(c, 3))
+        return nullptr;
+    QQuickItem *page = named(c, QStringLiteral("OrganizerHomePage"));
+    auto *screen = page ? page->property("screen").value<OrganizerHome *>() : nullptr;
+    if (!screen || !c.waitFor([&] { return screen->loader()->hasResult(); }, 15000))
+        return nullptr;
+    return page;
+}
+
+// The TV sheet, opened from the dashboard's live tool.
+bool tvSheet(ShotContext &c)
+{
+    QQuickItem *page = dashboard(c);
+    if (!page)
+        return false;
+    auto *screen = page->property("screen").value<OrganizerHome *>();
+    for (int row = 0; row < screen->tools()->count(); ++row) {
+        if (screen->tools()->at(row).key == QLatin1String("live")) {
+            QVariant sheet;
+            QMetaObject::invokeMethod(page, "openTool", Q_RETURN_ARG(QVariant, sheet), Q_ARG(QVariant, row));
+            return named(c, QStringLiteral("tvHere")) &&
+                   c.waitFor([&] { return sheet.value<QObject *>()->property("opened").toBool(); }, 5000);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QList<ShotPage> shotPages()
@@ -324,5 +357,13 @@ QList<ShotPage> shotPages()
         {QStringLiteral("own-public-voter"), QStringLiteral("the own tab of a public room's voter: the award page"),
          publicVoter, tab(3)},
         {QStringLiteral("own-organizer"), QStringLiteral("the own tab of an organizer"), organizer, tab(3)},
+        {QStringLiteral("dashboard-members"), QStringLiteral("the dashboard of a members' room's organizer"), organizer,
+         [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("toolsGrid")); }},
+        {QStringLiteral("dashboard-public"), QStringLiteral("the dashboard of a public award room's organizer"),
+         publicOrganizer, [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("toolsGrid")); }},
+        {QStringLiteral("dashboard-empty"), QStringLiteral("the dashboard of an organizer without a room"),
+         organizerWithoutRoom, [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("noRoom")); }},
+        {QStringLiteral("tv-sheet"), QStringLiteral("the TV sheet of a public room, from the live tool"),
+         publicOrganizer, tvSheet},
     };
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class Loader;
+class Screen;
+
+// Runs the writes of an organizer screen, one at a time: the service's answer (or `saved`) as a success
+// toast, its refusal as an error toast, then the screen's data loaded again. The page binds its write
+// controls to `busy`.
+class Saver : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a screen makes its own")
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    // A write: a service call that yields the text to show ("" for `saved`). Make it a plain lambda
+    // that calls a member coroutine or the client (a coroutine lambda's captures die before it ends).
+    using Write = std::function<QCoro::Task<QString>()>;
+
+    // Toasts go through `screen`, which owns the saver; `reloads`, when given, loads again after a write
+    // that succeeded.
+    explicit Saver(Screen *screen, Loader *reloads = nullptr);
+
+    bool busy() const { return m_busy; }
+
+    // True when the write succeeded; false when the service refused it (an ApiException), and at once,
+    // without running it, while another write of the screen runs. Any other failure passes on.
+    QCoro::Task<bool> save(Write write);
+
+signals:
+    void busyChanged();
+
+private:
+    void setBusy(bool busy);
+
+    Screen *m_screen;
+    QPointer<Loader> m_reloads;
+    bool m_busy = false;
+};
