@@ -3,6 +3,7 @@
 #include "ui/common/map_list_model.h"
 
 #include <QAbstractItemModelTester>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,6 +153,33 @@ private slots:
             else
                 QVERIFY2(!after.split(u' ').contains(heldIds.at(i)), qPrintable(heldIds.at(i)));
         }
+    }
+
+    // Lists drawn at random (ids from a small set, repeats and values included) reach every shape of
+    // edit: each new list ends up whole and in order, and every change is announced rightly.
+    void randomEditsEndInTheNewList()
+    {
+        QRandomGenerator random(20250115);
+        const auto draw = [&random] {
+            QStringList tokens;
+            const int size = int(random.bounded(9));
+            for (int i = 0; i < size; ++i) {
+                QString token(QChar(u'a' + int(random.bounded(7))));
+                if (random.bounded(3) == 0)
+                    token += u':' + QString::number(random.bounded(3));
+                tokens.append(token);
+            }
+            return tokens.join(u' ');
+        };
+        MapListModel model({"id", "value"});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        for (int round = 0; round < 500; ++round) {
+            const QString next = draw();
+            model.setRows(rowsOf(next));
+            QCOMPARE(specOf(model), next);
+        }
+        QCOMPARE(resets.size(), 0);
     }
 
     void rolesAndLookUps()
