@@ -74,6 +74,18 @@ bool inView(QQuickItem *item, QQuickItem *view)
     return area.top() >= -0.5 && area.bottom() <= view->height() + 0.5;
 }
 
+// How many of the items show at least in part inside the view.
+int inSight(const QList<QQuickItem *> &items, QQuickItem *view)
+{
+    int seen = 0;
+    for (QQuickItem *item : items) {
+        const QRectF area = item->mapRectToItem(view, item->boundingRect());
+        if (item->isVisible() && area.bottom() > 0 && area.top() < view->height())
+            ++seen;
+    }
+    return seen;
+}
+
 // The nominee whose card holds the item (the item itself, or one of its buttons); "" for none.
 QString nomineeOf(QQuickItem *item)
 {
@@ -391,7 +403,8 @@ private slots:
         QVERIFY(ui.window->activeFocusItem() && page->isAncestorOf(ui.window->activeFocusItem()));
     }
 
-    // Hundreds of awards or nominees: only the cards in sight (and a few more) are made, down to the last.
+    // Hundreds of awards or nominees: only the cards in sight (and at most as many more) are made, down to
+    // the last.
     void longListsMakeOnlyTheCardsInSight_data()
     {
         QTest::addColumn<QString>("page");
@@ -419,7 +432,7 @@ private slots:
         QVERIFY(h.open(page, width, 800, awards ? QVariantMap() : QVariantMap{{"awardId", "12"}}));
         QTRY_VERIFY(h.find(view) && !madeCards(h, view, card).isEmpty());
         const QList<QQuickItem *> first = madeCards(h, view, card);
-        QVERIFY2(first.size() <= total / 5, qPrintable(QString::number(first.size())));
+        QVERIFY2(first.size() <= 2 * inSight(first, h.find(view)), qPrintable(QString::number(first.size())));
         QVERIFY(PageHarness::shown(first.at(0)));
 
         // At the end of the list: the last card is there, and still only a few.
@@ -433,8 +446,8 @@ private slots:
             }
             return false;
         }());
-        const int atEnd = int(madeCards(h, view, card).size());
-        QVERIFY2(atEnd <= total / 5, qPrintable(QString::number(atEnd)));
+        const QList<QQuickItem *> atEnd = madeCards(h, view, card);
+        QVERIFY2(atEnd.size() <= 2 * inSight(atEnd, h.find(view)), qPrintable(QString::number(atEnd.size())));
     }
 
     // A reload that brings the same rows keeps every card; one that changes a nominee's votes updates its
