@@ -78,7 +78,6 @@ private slots:
         h.click(h.find("chip_top"));
         QTRY_VERIFY(cardOf(h, "Tuzo za Muziki Tanzania 2025") &&
                     cardOf(h, "Tuzo za Muziki Tanzania 2025")->property("info").toMap().value("rank").toInt() > 0);
-        QTest::qWait(300);
         QQuickItem *music = cardOf(h, "Tuzo za Muziki Tanzania 2025");
         QCOMPARE(music->property("info").toMap().value("rank").toInt(), 1);
         QVERIFY(music->property("info").toMap().value("votedText").toString().endsWith("people voted"));
@@ -88,9 +87,8 @@ private slots:
         QTRY_COMPARE(h.depth(), 3);
         QQuickItem *vote = nullptr;
         QTRY_VERIFY((vote = h.find("voteButton")) && PageHarness::shown(vote));
-        // The push has ended (no input while the stack moves) and the grid has placed its tiles.
-        QTRY_VERIFY(!h.stack()->property("busy").toBool());
-        QTest::qWait(300);
+        // The push has ended (no input while the stack moves).
+        QVERIFY(h.settled());
         // The first vote button inside the window.
         for (QQuickItem *button : h.all("voteButton")) {
             const QPointF at = button->mapToScene({0, 0});
@@ -132,7 +130,7 @@ private slots:
         QQuickItem *notice = h.find("voteNotice");
         QTRY_VERIFY(PageHarness::shown(notice));
         QVERIFY(!h.find("noticeText")->property("text").toString().isEmpty());
-        // The page loads again: the same nominee (a new card) has one vote more.
+        // The page loads again: the same nominee's card shows one vote more.
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (QQuickItem *button : h.all("voteButton")) {

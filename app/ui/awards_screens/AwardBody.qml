@@ -1,138 +1,100 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Kelvora
 
-// The loaded award: header, date line, the share button and the categories with their nominees.
-Item {
+// The loaded award as one list: the header, then each category's title and its nominees in rows of
+// cards (AwardScreen.rows). Only the rows in sight are made.
+ListView {
     id: body
+    objectName: "awardRows"
     required property var award
     required property AwardScreen screen
     signal posterAsked(string category, var nominee)
     signal voteAsked(var category, var nominee)
 
-    readonly property var header: screen.header(award)
-    readonly property bool canVote: screen.canVote(award)
     readonly property var pad: Kit.pagePad(width, { left: 16, top: 16, right: 16, bottom: 60 }, 1200)
+    readonly property real innerWidth: width - pad.left - pad.right
 
-    implicitHeight: column.implicitHeight + pad.top + pad.bottom
+    model: screen.rows
+    topMargin: pad.top
+    bottomMargin: pad.bottom
+    boundsBehavior: Flickable.DragOverBounds
+    clip: true
+    activeFocusOnTab: false
+    ScrollBar.vertical: ScrollBar {}
 
-    ColumnLayout {
-        id: column
+    // Nominee tiles at least 380 wide.
+    Binding {
+        target: body.screen
+        property: "columns"
+        value: Kit.gridColumns(body.innerWidth, 380)
+    }
+
+    delegate: ListRow {
+        id: line
+        required property var row
+        required property string kind
         x: body.pad.left
-        y: body.pad.top
-        width: body.width - body.pad.left - body.pad.right
-        spacing: 8
+        width: body.innerWidth
+        implicitHeight: part.implicitHeight
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 14
-            Avatar {
-                Layout.alignment: Qt.AlignTop
-                size: 64
-                picture: body.header.logo
-                icon: "emoji_events"
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 4
-                Text {
-                    objectName: "awardName"
-                    Layout.fillWidth: true
-                    text: body.header.name
-                    font.pixelSize: KelvoraTheme.textHeadline
-                    font.weight: Font.Bold
-                    color: KelvoraTheme.ink
-                    wrapMode: Text.Wrap
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                Text {
-                    Layout.fillWidth: true
-                    visible: text.length > 0
-                    text: body.header.organization
-                    font.pixelSize: KelvoraTheme.textBody
-                    color: KelvoraTheme.muted
-                    wrapMode: Text.Wrap
-                }
-                // A plain row: in this column a Flow was left too little height and its pills covered the
-                // date line.
-                Row {
-                    Layout.topMargin: 4
-                    spacing: 6
-                    PhasePill { phase: body.header.phase }
-                    Pill {
-                        objectName: "codePill"
-                        label: body.header.codeText
-                        tint: KelvoraTheme.muted
-                    }
-                }
+        Loader {
+            id: part
+            width: parent.width
+            sourceComponent: line.kind === "head" ? head : line.kind === "category" ? category : nominees
+        }
+
+        Component {
+            id: head
+            AwardHeader {
+                header: line.row
+                onShareAsked: body.screen.share(body.award)
             }
         }
 
-        Text {
-            objectName: "dateLine"
-            Layout.fillWidth: true
-            Layout.topMargin: 6
-            visible: text.length > 0
-            text: body.header.dateLine
-            font.pixelSize: KelvoraTheme.textBody
-            color: KelvoraTheme.ink
-            wrapMode: Text.Wrap
-        }
-        Text {
-            objectName: "liveResultsOff"
-            Layout.fillWidth: true
-            visible: body.header.liveResultsOff
-            text: AppState.t("live_results_off")
-            font.pixelSize: KelvoraTheme.textSmall
-            color: KelvoraTheme.muted
-            wrapMode: Text.Wrap
-        }
-        TextIconButton {
-            objectName: "shareAward"
-            Layout.leftMargin: -10
-            text: AppState.t("share")
-            iconName: "share"
-            onClicked: body.screen.share(body.award)
-        }
-
-        Repeater {
-            model: body.award.categories || []
-            ColumnLayout {
-                id: category
-                required property var modelData
-                readonly property var nominees: modelData.nominees || []
-                Layout.fillWidth: true
-                spacing: 0
+        // 8 above, as between the header's lines.
+        Component {
+            id: category
+            Column {
+                topPadding: 8
                 SectionTitle {
-                    Layout.fillWidth: true
-                    title: category.modelData.name || ""
+                    width: parent.width
+                    title: line.row.title
                     icon: "label"
                 }
                 Text {
                     objectName: "noCandidates"
-                    visible: category.nominees.length === 0
+                    visible: line.row.empty
                     text: AppState.t("no_candidates")
                     font.pixelSize: KelvoraTheme.textBody
                     color: KelvoraTheme.muted
                     bottomPadding: 8
                 }
-                CardGrid {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: implicitHeight
-                    minTileWidth: 380
-                    gap: 8
-                    Repeater {
-                        model: category.nominees
-                        NomineeCard {
-                            required property var modelData
-                            nominee: modelData
-                            votesText: body.screen.votesText(modelData)
-                            canVote: body.canVote
-                            onPosterAsked: body.posterAsked(category.modelData.name || "", modelData)
-                            onVoteAsked: body.voteAsked(category.modelData, modelData)
-                        }
+            }
+        }
+
+        // A row of nominee cards, 8 below.
+        Component {
+            id: nominees
+            Item {
+                implicitHeight: cards.implicitHeight + 8
+                CardRow {
+                    id: cards
+                    width: parent.width
+                    cells: line.row.cells
+                    columns: body.screen.columns
+                    NomineeCard {
+                        required property int index
+                        // Empty for a moment when the row loses cards.
+                        readonly property var cell: cards.cells[index] || ({ nominee: {}, votesText: "" })
+                        objectName: "nomineeCard"
+                        x: cards.cellX(index)
+                        width: cards.tileWidth
+                        nominee: cell.nominee
+                        votesText: cell.votesText
+                        canVote: line.row.canVote
+                        onPosterAsked: body.posterAsked(line.row.category.name, cell.nominee)
+                        onVoteAsked: body.voteAsked(line.row.category, cell.nominee)
                     }
                 }
             }

@@ -98,12 +98,19 @@ ScreenPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
             loader: awardsScreen.loader
-            readonly property var awards: awardsScreen.loader.result || []
             // Re-read whenever the size changes: the wide layout depends on the window.
             readonly property bool wide: width > 0 && Kit.isWide(frame)
             readonly property var pad: Kit.pagePad(width, { left: 16, top: 4, right: 16, bottom: 60 }, 1200)
-            content: awards.length === 0 ? empty : wide ? grid : list
+            readonly property real contentWidth: width - pad.left - pad.right
+            content: awardsScreen.rows.count === 0 ? empty : list
         }
+    }
+
+    // A list in the narrow layout, a grid of tiles at least 360 wide in the wide one.
+    Binding {
+        target: awardsScreen
+        property: "columns"
+        value: frame.wide ? Kit.gridColumns(frame.contentWidth, 360) : 1
     }
 
     Component {
@@ -119,47 +126,32 @@ ScreenPage {
         id: list
         ListView {
             objectName: "awardList"
-            model: frame.awards
+            model: awardsScreen.rows
             spacing: 10
             topMargin: frame.pad.top
-            bottomMargin: frame.pad.bottom
+            // A grid's last row keeps its gap below it.
+            bottomMargin: frame.pad.bottom + (awardsScreen.columns > 1 ? spacing : 0)
             boundsBehavior: Flickable.DragOverBounds
             clip: true
             activeFocusOnTab: false
             ScrollBar.vertical: ScrollBar {}
-            delegate: AwardCard {
-                required property var modelData
-                required property int index
+            delegate: ListRow {
+                id: line
+                required property var cells
                 x: frame.pad.left
-                width: ListView.view.width - frame.pad.left - frame.pad.right
-                info: awardsScreen.card(modelData, index)
-                onOpened: id => page.openAward(id)
-            }
-        }
-    }
-
-    Component {
-        id: grid
-        Flickable {
-            objectName: "awardGrid"
-            contentWidth: width
-            contentHeight: cards.implicitHeight + frame.pad.top + frame.pad.bottom
-            boundsBehavior: Flickable.DragOverBounds
-            clip: true
-            ScrollBar.vertical: ScrollBar {}
-            CardGrid {
-                id: cards
-                x: frame.pad.left
-                y: frame.pad.top
-                width: parent.width - frame.pad.left - frame.pad.right
-                minTileWidth: 360
-                gap: 10
-                Repeater {
-                    model: frame.awards
+                width: frame.contentWidth
+                implicitHeight: cards.implicitHeight
+                CardRow {
+                    id: cards
+                    width: parent.width
+                    cells: line.cells
+                    columns: awardsScreen.columns
                     AwardCard {
-                        required property var modelData
                         required property int index
-                        info: awardsScreen.card(modelData, index)
+                        objectName: "awardCard"
+                        x: cards.cellX(index)
+                        width: cards.tileWidth
+                        info: cards.cells[index] || ({})
                         onOpened: id => page.openAward(id)
                     }
                 }

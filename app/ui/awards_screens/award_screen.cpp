@@ -9,9 +9,10 @@
 
 AwardScreen::AwardScreen(QObject *parent)
     : Screen(parent)
+    , m_rows(new MapListModel({QStringLiteral("kind"), QStringLiteral("cells")}, QStringLiteral("id"), this))
 {
     m_noticeTimer.setSingleShot(true);
-    m_noticeTimer.setInterval(noticeMs);
+    m_noticeTimer.setInterval(defaultNoticeMs);
     connect(&m_noticeTimer, &QTimer::timeout, this, &AwardScreen::hideNotice);
 }
 
@@ -19,6 +20,67 @@ void AwardScreen::start()
 {
     m_loader = new Loader(
         state(), [this] { return fetch(); }, this);
+    connect(m_loader, &Loader::changed, this, &AwardScreen::updateRows);
+}
+
+void AwardScreen::setColumns(int columns)
+{
+    columns = std::max(columns, 1);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    emit columnsChanged();
+    updateRows();
+}
+
+void AwardScreen::setNoticeMs(int ms)
+{
+    if (ms == m_noticeTimer.interval())
+        return;
+    m_noticeTimer.setInterval(ms);
+    emit noticeMsChanged();
+}
+
+void AwardScreen::updateRows()
+{
+    if (!m_loader || !m_loader->hasResult()) {
+        m_rows->setRows(QVariantList());
+        return;
+    }
+    const QVariantMap award = m_loader->result().toMap();
+    const bool vote = awards::canVote(award);
+    QVariantMap head = header(award);
+    head.insert(QStringLiteral("id"), QStringLiteral("head"));
+    head.insert(QStringLiteral("kind"), QStringLiteral("head"));
+    QVariantList rows{head};
+    const QVariantList categories = fields::objects(award, QStringLiteral("categories"));
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        const QVariantMap category = categories.at(i).toMap();
+        const QVariantList nominees = fields::objects(category, QStringLiteral("nominees"));
+        // Categories are told apart by their place too: ids may repeat or be missing.
+        const QString key = QStringLiteral("%1:%2").arg(i).arg(fields::text(category, QStringLiteral("id")));
+        rows.append(QVariantMap{{QStringLiteral("id"), QStringLiteral("category:") + key},
+                                {QStringLiteral("kind"), QStringLiteral("category")},
+                                {QStringLiteral("title"), fields::text(category, QStringLiteral("name"))},
+                                {QStringLiteral("empty"), nominees.isEmpty()}});
+        QVariantList cards;
+        for (const QVariant &item : nominees) {
+            const QVariantMap nominee = item.toMap();
+            cards.append(QVariantMap{{QStringLiteral("id"), fields::text(nominee, QStringLiteral("id"))},
+                                     {QStringLiteral("nominee"), nominee},
+                                     {QStringLiteral("votesText"), votesText(nominee)}});
+        }
+        const QVariantMap which{{QStringLiteral("id"), category.value(QStringLiteral("id"))},
+                                {QStringLiteral("name"), fields::text(category, QStringLiteral("name"))}};
+        for (const QVariant &row : cardRows(cards, m_columns, QStringLiteral("nominees:") + key + QLatin1Char(':'))) {
+            QVariantMap cells = row.toMap();
+            cells.insert(QStringLiteral("kind"), QStringLiteral("nominees"));
+            cells.insert(QStringLiteral("category"), which);
+            cells.insert(QStringLiteral("canVote"), vote);
+            rows.append(cells);
+        }
+    }
+    m_rows->setRows(rows);
 }
 
 void AwardScreen::setAwardId(const QString &id)

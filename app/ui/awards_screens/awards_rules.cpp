@@ -32,13 +32,11 @@ std::optional<DateLine> dateLine(const QVariantMap &award)
     const QString phase = fields::text(award, QStringLiteral("phase"));
     DateLine line;
     if (phase == QLatin1String("voting"))
-        line.labelKey = QStringLiteral("voting_ends");
+        line = {QStringLiteral("voting_ends"), award.value(QStringLiteral("voting_end"))};
     else if (phase == QLatin1String("ended"))
-        line.labelKey = QStringLiteral("phase_ended");
+        line = {QStringLiteral("phase_ended"), award.value(QStringLiteral("voting_end"))};
     else
-        line.labelKey = QStringLiteral("voting_opens");
-    line.date =
-        award.value(phase == QLatin1String("upcoming") ? QStringLiteral("voting_start") : QStringLiteral("voting_end"));
+        line = {QStringLiteral("voting_opens"), award.value(QStringLiteral("voting_start"))};
     return line;
 }
 

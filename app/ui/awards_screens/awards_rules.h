@@ -27,7 +27,8 @@ RankLook rankLook(int rank);
 
 // The date line of an award's header: the key of its label and the date shown. None without
 // `voting_end`. The label is "voting_ends" while voting, "phase_ended" once ended, else "voting_opens";
-// the date is `voting_start` for an upcoming award, else `voting_end`.
+// the date goes with the label: `voting_start` when it says when voting opens (every phase before
+// voting: "upcoming", "nomination", or none), else `voting_end`, as the room header shows it.
 struct DateLine
 {
     QString labelKey;

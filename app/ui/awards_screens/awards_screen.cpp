@@ -10,6 +10,7 @@
 
 AwardsScreen::AwardsScreen(QObject *parent)
     : Screen(parent)
+    , m_rows(new MapListModel({QStringLiteral("cells")}, QStringLiteral("id"), this))
 {
 }
 
@@ -17,7 +18,29 @@ void AwardsScreen::start()
 {
     m_loader = new Loader(
         state(), [this] { return fetch(); }, this);
+    connect(m_loader, &Loader::changed, this, &AwardsScreen::updateRows);
     connect(state(), &AppState::changed, this, &AwardsScreen::chipsChanged);
+}
+
+void AwardsScreen::setColumns(int columns)
+{
+    columns = std::max(columns, 1);
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    emit columnsChanged();
+    updateRows();
+}
+
+void AwardsScreen::updateRows()
+{
+    QVariantList cards;
+    if (m_loader && m_loader->hasResult()) {
+        const QVariantList awards = m_loader->result().toList();
+        for (qsizetype i = 0; i < awards.size(); ++i)
+            cards.append(card(awards.at(i).toMap(), int(i)));
+    }
+    m_rows->setRows(cardRows(cards, m_columns));
 }
 
 QCoro::Task<QVariant> AwardsScreen::fetch()

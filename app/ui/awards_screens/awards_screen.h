@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/loader.h"
+#include "ui/common/map_list_model.h"
 #include "ui/common/screen.h"
 
 #include <QVariant>
@@ -10,11 +11,17 @@
 
 // The Awards tab: the list of public awards, searched by name or code and filtered by phase. "top"
 // ranks the awards as the service orders them and shows how many people voted.
+//
+// The loaded awards are shown as `rows` of `columns` cards ({id, cells}, each cell what `card` gives),
+// so that a long list makes only the cards in sight and a reload updates them in place.
 class AwardsScreen : public Screen
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Loader *loader READ loader CONSTANT)
+    Q_PROPERTY(MapListModel *rows READ rows CONSTANT)
+    // Award cards side by side: 1 in the narrow layout, as many as fit in the wide one.
+    Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged)
     Q_PROPERTY(QString phase READ phase NOTIFY filterChanged)
     Q_PROPERTY(QString query READ query NOTIFY filterChanged)
     Q_PROPERTY(bool ranked READ ranked NOTIFY filterChanged)
@@ -27,6 +34,9 @@ public:
     explicit AwardsScreen(QObject *parent = nullptr);
 
     Loader *loader() const { return m_loader; }
+    MapListModel *rows() const { return m_rows; }
+    int columns() const { return m_columns; }
+    void setColumns(int columns);
     QString phase() const { return m_phase; }
     QString query() const { return m_query; }
     bool ranked() const { return m_phase == QLatin1String("top"); }
@@ -48,14 +58,19 @@ signals:
     void filterChanged();
     void searchTextChanged();
     void chipsChanged();
+    void columnsChanged();
 
 protected:
     void start() override;
 
 private:
     QCoro::Task<QVariant> fetch();
+    // Brings the rows up to the shown list.
+    void updateRows();
 
     Loader *m_loader = nullptr;
+    MapListModel *m_rows = nullptr;
+    int m_columns = 1;
     QString m_phase = QStringLiteral("all");
     QString m_query;
     QString m_searchText;

@@ -119,10 +119,15 @@ void Kit::reveal(QQuickItem *item) const
     auto *content = view->property("contentItem").value<QQuickItem *>();
     if (!content)
         return;
+    // A list view's content may begin above or below 0 (its origin moves as the rows it makes differ from
+    // its estimate), and its margins widen the range it scrolls through.
+    const double start = view->property("originY").toDouble() - view->property("topMargin").toDouble();
+    const double length = view->property("contentHeight").toDouble() + view->property("topMargin").toDouble() +
+                          view->property("bottomMargin").toDouble();
     const QRectF area = item->mapRectToItem(content, item->boundingRect());
-    const double top = layout::revealTop(view->property("contentY").toDouble(), view->height(),
-                                         view->property("contentHeight").toDouble(), area.top(), area.bottom(), 12);
-    view->setProperty("contentY", top);
+    const double top = layout::revealTop(view->property("contentY").toDouble() - start, view->height(), length,
+                                         area.top() - start, area.bottom() - start, 12);
+    view->setProperty("contentY", top + start);
 }
 
 bool Kit::isWide(QQuickItem *item) const

@@ -15,6 +15,18 @@ bool isHex(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
+
+// Whether `after` is `before` with text put in just before `cursorAfter` and nothing taken out (typing or
+// a paste without a selection). Replacing a selection by a copy of itself and more reads as this too.
+bool onlyInserted(const QString &before, const QString &after, int cursorAfter)
+{
+    const qsizetype grown = after.size() - before.size();
+    const qsizetype start = cursorAfter - grown;
+    if (grown <= 0 || start < 0 || cursorAfter > after.size())
+        return false;
+    return QStringView(after).left(start) == QStringView(before).left(start) &&
+           QStringView(after).mid(cursorAfter) == QStringView(before).mid(start);
+}
 } // namespace
 
 Edit apply(const QString &before, const QString &after, int cursorAfter)
@@ -31,7 +43,7 @@ Edit apply(const QString &before, const QString &after, int cursorAfter)
         }
     }
     if (edit.text.size() > maxLength) {
-        if (before.size() >= maxLength) {
+        if (before.size() >= maxLength && onlyInserted(before, after, cursorAfter)) {
             // A full field takes nothing more: the edit is refused, the cursor stays where typing began.
             const int grown = int(edit.text.size() - before.size());
             return Edit{before, std::clamp(edit.cursor - grown, 0, int(before.size()))};

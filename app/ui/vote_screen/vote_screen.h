@@ -14,9 +14,10 @@
 namespace vote_code {
 
 // The code field's input rules, applied to every edit in this order: only 0-9, A-F and a-f are kept
-// (the cursor moves back by the characters dropped before it), at most 8 characters (an edit that would
-// make a full field longer is refused; a longer paste into a shorter field is cut), then upper case
-// (cursor and selection unchanged).
+// (the cursor moves back by the characters dropped before it), at most 8 characters (text typed or pasted
+// into a full field, with nothing selected, is refused; any other edit that comes out longer, such as a
+// paste over a selection or a long paste into a shorter field, is cut to 8), then upper case (cursor and
+// selection unchanged).
 struct Edit
 {
     QString text;

@@ -1,15 +1,19 @@
 // The Awards tab and the award page as the user sees them: search on submit, the chips, ranked cards,
 // archived cards, the narrow list and the wide grid; the award header, categories, vote buttons,
-// sharing and the campaign poster.
+// sharing and the campaign poster; long lists that make only the cards in sight, reloads that keep the
+// cards, and the keyboard through a long award.
 #include "awards_fixtures.h"
 #include "interface_harness.h"
 #include "page_harness.h"
 #include "ui/awards_screens/award_screen.h"
+#include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
 #include "ui/shell/shell.h"
 
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using Reply = ScriptedServer::Reply;
@@ -54,6 +58,51 @@ QQuickItem *scrollerOf(QQuickItem *item)
     while (view && !view->inherits("QQuickFlickable"))
         view = view->parentItem();
     return view;
+}
+
+// The cards that exist in the list view (rows scrolled away are deleted first).
+QList<QQuickItem *> madeCards(PageHarness &h, const QString &view, const QString &card)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return h.all(card, h.find(view));
+}
+
+// Whether the item is seen whole inside the view.
+bool inView(QQuickItem *item, QQuickItem *view)
+{
+    const QRectF area = item->mapRectToItem(view, item->boundingRect());
+    return area.top() >= -0.5 && area.bottom() <= view->height() + 0.5;
+}
+
+// How many of the items show at least in part inside the view.
+int inSight(const QList<QQuickItem *> &items, QQuickItem *view)
+{
+    int seen = 0;
+    for (QQuickItem *item : items) {
+        const QRectF area = item->mapRectToItem(view, item->boundingRect());
+        if (item->isVisible() && area.bottom() > 0 && area.top() < view->height())
+            ++seen;
+    }
+    return seen;
+}
+
+// The nominee whose card holds the item (the item itself, or one of its buttons); "" for none.
+QString nomineeOf(QQuickItem *item)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->objectName() == "nomineeCard")
+            return item->property("nominee").toMap().value("name").toString();
+    }
+    return {};
+}
+
+QQuickItem *awardCard(PageHarness &h, const QString &id)
+{
+    for (QQuickItem *card : h.all("awardCard")) {
+        if (card->property("info").toMap().value("id") == id && PageHarness::shown(card))
+            return card;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -109,19 +158,21 @@ private slots:
     void topRanksTheCards_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("container");
-        QTest::newRow("narrow list") << 420 << "awardList";
-        QTest::newRow("wide grid") << 1280 << "awardGrid";
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("narrow list") << 420 << false;
+        QTest::newRow("wide grid") << 1280 << true;
     }
     void topRanksTheCards()
     {
         QFETCH(int, width);
-        QFETCH(QString, container);
+        QFETCH(bool, grid);
         PageHarness h;
         h.state->setLang("en");
         h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
         QVERIFY(h.open(listPage, width, 860));
-        QTRY_VERIFY(h.find(container) && PageHarness::shown(h.find(container)));
+        QTRY_VERIFY(h.find("awardList") && PageHarness::shown(h.find("awardList")));
+        const int columns = h.page()->property("screen").value<AwardsScreen *>()->columns();
+        QVERIFY2(grid ? columns > 1 : columns == 1, qPrintable(QString::number(columns)));
         QCOMPARE(shownOnly(all(h, "rankBadge")).size(), 0);
         QTRY_VERIFY(shownOnly(all(h, "phasePill")).size() >= 4);
 
@@ -130,7 +181,7 @@ private slots:
         h.click(h.find("chip_top"));
         QTRY_COMPARE(h.server.requestsFor("awards").size(), 2);
         QCOMPARE(h.server.requestsFor("awards").at(1).query("phase"), QString("top"));
-        QTRY_VERIFY(h.find(container) && shownOnly(all(h, "rankBadge")).size() >= 4);
+        QTRY_VERIFY(h.find("awardList") && shownOnly(all(h, "rankBadge")).size() >= 4);
         const QList<QQuickItem *> badges = shownOnly(all(h, "rankBadge"));
         QStringList texts;
         for (QQuickItem *badge : badges)
@@ -147,35 +198,33 @@ private slots:
         QMetaObject::invokeMethod(h.find("phaseChips"), "positionViewAtBeginning");
         h.click(h.find("chip_all"));
         QTRY_COMPARE(h.server.requestsFor("awards").size(), 3);
-        QTRY_VERIFY(h.find(container) && shownOnly(all(h, "phasePill")).size() >= 4);
+        QTRY_VERIFY(h.find("awardList") && shownOnly(all(h, "phasePill")).size() >= 4);
         QCOMPARE(shownOnly(all(h, "rankBadge")).size(), 0);
     }
 
+    // In the narrow list and in the wide grid: an archived card is inert, the others open their award.
+    void archivedCardsLeadNowhere_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow list") << 420;
+        QTest::newRow("wide grid") << 1280;
+    }
     void archivedCardsLeadNowhere()
     {
+        QFETCH(int, width);
         PageHarness h;
         h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
-        QVERIFY(h.open(listPage, 420, 1400));
-        QQuickItem *archived = nullptr;
-        QTRY_VERIFY(shownOnly(all(h, "chevron")).size() == 4);
-        QTest::qWait(200);
-        for (QQuickItem *card : h.items()) {
-            if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "18")
-                archived = card;
-        }
+        QVERIFY(h.open(listPage, width, 1400));
+        QTRY_COMPARE(shownOnly(all(h, "chevron")).size(), 4);
+        QVERIFY(h.settled());
+        QQuickItem *archived = awardCard(h, "18");
         QVERIFY(archived);
         QVERIFY(!archived->property("activeFocusOnTab").toBool());
         h.click(archived);
-        QTest::qWait(100);
         QCOMPARE(h.depth(), 2);
 
-        QQuickItem *first = nullptr;
-        for (QQuickItem *card : h.items()) {
-            if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "12")
-                first = card;
-        }
-        h.click(first);
+        h.click(awardCard(h, "12"));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
         QTRY_VERIFY(h.server.requestsFor("award").size() == 1);
@@ -215,7 +264,7 @@ private slots:
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         QVERIFY(h.open(awardPage, 1280, 800, {{"awardId", "12"}}));
         QTRY_VERIFY(h.find("awardName"));
-        QTest::qWait(200); // the card grid places its tiles on the next frame
+        QTRY_COMPARE(shownOnly(all(h, "voteButton")).size(), 2);
         const QStringList texts = h.visibleTexts();
         QVERIFY(texts.contains("Tuzo za Muziki Tanzania 2025"));
         QVERIFY(texts.contains("Voting closes: Mar 20, 2026 6:00 PM"));
@@ -260,7 +309,6 @@ private slots:
         QCOMPARE(shownOnly(all(h, "voteButton")).size(), 0);
         QCOMPARE(shownOnly(all(h, "posterButton")).size(), 1);
         QVERIFY(shownOnly(all(h, "votes")).isEmpty());
-        QTest::qWait(200); // the card grid places its tiles on the next frame
         // A tap on the card opens the campaign poster; the nominee has no link, so the award's stands in.
         QQuickItem *card = all(h, "posterButton").at(0)->parentItem()->parentItem();
         h.click(card);
@@ -353,6 +401,173 @@ private slots:
         QCOMPARE(stack->property("depth").toInt(), 2);
         QVERIFY(PageHarness::shown(page));
         QVERIFY(ui.window->activeFocusItem() && page->isAncestorOf(ui.window->activeFocusItem()));
+    }
+
+    // Hundreds of awards or nominees: only the cards in sight (and at most as many more) are made, down to
+    // the last.
+    void longListsMakeOnlyTheCardsInSight_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("total");
+        const QByteArray awards = manyAwards(400), nominees = manyNominees(4, 100);
+        QTest::newRow("awards, narrow") << listPage << awards << "awardCard" << 420 << 400;
+        QTest::newRow("awards, wide") << listPage << awards << "awardCard" << 1280 << 400;
+        QTest::newRow("nominees, narrow") << awardPage << nominees << "nomineeCard" << 420 << 400;
+        QTest::newRow("nominees, wide") << awardPage << nominees << "nomineeCard" << 1280 << 400;
+    }
+    void longListsMakeOnlyTheCardsInSight()
+    {
+        QFETCH(QString, page);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, card);
+        QFETCH(int, width);
+        QFETCH(int, total);
+        const bool awards = page == listPage;
+        const QString view = awards ? "awardList" : "awardRows";
+        PageHarness h;
+        h.server.script(awards ? "awards" : "award", Reply::json(answer));
+        QVERIFY(h.open(page, width, 800, awards ? QVariantMap() : QVariantMap{{"awardId", "12"}}));
+        QTRY_VERIFY(h.find(view) && !madeCards(h, view, card).isEmpty());
+        const QList<QQuickItem *> first = madeCards(h, view, card);
+        QVERIFY2(first.size() <= 2 * inSight(first, h.find(view)), qPrintable(QString::number(first.size())));
+        QVERIFY(PageHarness::shown(first.at(0)));
+
+        // At the end of the list: the last card is there, and still only a few.
+        QMetaObject::invokeMethod(h.find(view), "positionViewAtEnd");
+        const QString last = awards ? QString("Tuzo %1").arg(total) : QString("Nominee 4-100");
+        QTRY_VERIFY([&] {
+            for (QQuickItem *item : madeCards(h, view, card)) {
+                const QVariantMap data = item->property(awards ? "info" : "nominee").toMap();
+                if (data.value("name") == last && inView(item, h.find(view)))
+                    return true;
+            }
+            return false;
+        }());
+        const QList<QQuickItem *> atEnd = madeCards(h, view, card);
+        QVERIFY2(atEnd.size() <= 2 * inSight(atEnd, h.find(view)), qPrintable(QString::number(atEnd.size())));
+    }
+
+    // A reload that brings the same rows keeps every card; one that changes a nominee's votes updates its
+    // card in place (a keyboard user who voted keeps the focus on it).
+    void reloadsKeepTheCards_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void reloadsKeepTheCards()
+    {
+        QFETCH(int, width);
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("award", Reply::json(manyNominees(2, 6, 7)));
+        QVERIFY(h.open(awardPage, width, 1400, {{"awardId", "12"}}));
+        auto *screen = h.page()->property("screen").value<AwardScreen *>();
+        QTRY_COMPARE(madeCards(h, "awardRows", "nomineeCard").size(), 12);
+        QList<QPointer<QQuickItem>> before;
+        for (QQuickItem *item : madeCards(h, "awardRows", "nomineeCard"))
+            before.append(item);
+        QQuickItem *first = before.at(0);
+        QCOMPARE(nomineeOf(first), QString("Nominee 1-1"));
+        first->forceActiveFocus();
+
+        const auto reloaded = [&](int loads) {
+            screen->loader()->reload();
+            return QTest::qWaitFor(
+                [&] { return h.server.requestsFor("award").size() == loads && !screen->loader()->reloading(); });
+        };
+        // What the view is told of the rows: nothing for the same award, one row for one nominee's votes.
+        QSignalSpy changes(screen->rows(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(screen->rows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(screen->rows(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moves(screen->rows(), &QAbstractItemModel::rowsMoved);
+        QVERIFY(reloaded(2));
+        QCOMPARE(madeCards(h, "awardRows", "nomineeCard").size(), 12);
+        for (const QPointer<QQuickItem> &card : before)
+            QVERIFY(card && madeCards(h, "awardRows", "nomineeCard").contains(card.data()));
+        QCOMPARE(changes.size() + inserts.size() + removals.size() + moves.size(), 0);
+
+        h.server.script("award", Reply::json(manyNominees(2, 6, 8)));
+        QVERIFY(reloaded(3));
+        for (const QPointer<QQuickItem> &card : before)
+            QVERIFY(card && madeCards(h, "awardRows", "nomineeCard").contains(card.data()));
+        QCOMPARE(inserts.size() + removals.size() + moves.size(), 0);
+        QCOMPARE(changes.size(), 1);
+        const QModelIndex changed = changes.at(0).at(0).value<QModelIndex>();
+        QCOMPARE(changes.at(0).at(1).value<QModelIndex>(), changed);
+        const QVariantList cells = screen->rows()->get(changed.row()).value("cells").toList();
+        QCOMPARE(cells.value(0).toMap().value("nominee").toMap().value("name").toString(), QString("Nominee 1-1"));
+        QCOMPARE(first->findChild<QQuickItem *>("votes")->property("text").toString(), QString("8 votes"));
+        QVERIFY(first->hasActiveFocus());
+    }
+
+    void awardsReloadKeepsTheCards()
+    {
+        PageHarness h;
+        h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
+        QVERIFY(h.open(listPage, 1280, 800));
+        QTRY_VERIFY(madeCards(h, "awardList", "awardCard").size() >= 5);
+        const QList<QQuickItem *> made = madeCards(h, "awardList", "awardCard");
+        QList<QPointer<QQuickItem>> before(made.begin(), made.end());
+        auto *screen = h.page()->property("screen").value<AwardsScreen *>();
+        screen->loader()->reload();
+        QTRY_VERIFY(h.server.requestsFor("awards").size() == 2 && !screen->loader()->reloading());
+        QCOMPARE(madeCards(h, "awardList", "awardCard").size(), made.size());
+        for (const QPointer<QQuickItem> &card : before)
+            QVERIFY(card && madeCards(h, "awardList", "awardCard").contains(card.data()));
+    }
+
+    // Tab goes through every nominee of a long award in order, each card scrolled into sight, and
+    // Shift+Tab goes back through them all.
+    void keyboardThroughALongAward_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void keyboardThroughALongAward()
+    {
+        QFETCH(int, width);
+        PageHarness h;
+        h.server.script("award", Reply::json(manyNominees(3, 15)));
+        QVERIFY(h.open(awardPage, width, 700, {{"awardId", "12"}}));
+        QQuickItem *share = nullptr;
+        QTRY_VERIFY((share = h.find("shareAward")) && PageHarness::shown(share));
+        QVERIFY(h.settled());
+        QQuickItem *view = h.find("awardRows");
+        share->forceActiveFocus();
+
+        QStringList expected;
+        for (int c = 1; c <= 3; ++c) {
+            for (int n = 1; n <= 15; ++n)
+                expected.append(QString("Nominee %1-%2").arg(c).arg(n));
+        }
+        // Each card takes the focus, then its poster and vote buttons; the walk ends where the focus
+        // leaves the cards.
+        QStringList outOfSight;
+        const auto walk = [&](Qt::KeyboardModifiers modifiers) {
+            QStringList reached;
+            for (int i = 0; i < 3 * expected.size() + 10; ++i) {
+                QTest::keyClick(h.window.get(), Qt::Key_Tab, modifiers);
+                QQuickItem *focus = h.window->activeFocusItem();
+                const QString name = nomineeOf(focus);
+                if (name.isEmpty())
+                    break;
+                if (!inView(focus, view))
+                    outOfSight.append(name);
+                if (reached.isEmpty() || reached.last() != name)
+                    reached.append(name);
+            }
+            return reached;
+        };
+        QCOMPARE(walk(Qt::NoModifier), expected);
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(walk(Qt::ShiftModifier), expected);
+        QCOMPARE(h.window->activeFocusItem(), share);
+        QCOMPARE(outOfSight, QStringList());
     }
 };
 

@@ -118,9 +118,11 @@ private slots:
         QTest::newRow("upcoming: opens, start")
             << QVariantMap{{"phase", "upcoming"}, {"voting_start", start}, {"voting_end", end}} << "voting_opens"
             << start;
-        QTest::newRow("nomination: opens, end")
+        QTest::newRow("nomination: opens, start")
             << QVariantMap{{"phase", "nomination"}, {"voting_start", start}, {"voting_end", end}} << "voting_opens"
-            << end;
+            << start;
+        QTest::newRow("no phase: opens, start")
+            << QVariantMap{{"voting_start", start}, {"voting_end", end}} << "voting_opens" << start;
         QTest::newRow("voting: ends, end")
             << QVariantMap{{"phase", "voting"}, {"voting_start", start}, {"voting_end", end}} << "voting_ends" << end;
         QTest::newRow("ended: ended, end")

@@ -8,6 +8,7 @@
 #include "ui/common/loader.h"
 #include "wait.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -187,7 +188,7 @@ private slots:
         QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "12"}}));
         QQuickItem *vote = nullptr;
         QTRY_VERIFY((vote = nomineeControl(h, "Jabali Sauti", "voteButton")) && PageHarness::shown(vote));
-        QTest::qWait(200); // the card grid places its tiles on the next frame
+        QVERIFY(h.settled());
         h.click(vote);
         QQuickItem *phone = nullptr;
         QTRY_VERIFY((phone = h.find("phoneField")) && PageHarness::shown(phone));
@@ -253,10 +254,11 @@ private slots:
         QCOMPARE(poster->property("code").toString(), QString("TM01"));
     }
 
-    void noticeWithTheServiceTextLastsEightSeconds()
+    void noticeWithTheServiceTextLastsItsTime()
     {
         PageHarness h;
         AwardScreen screen;
+        QCOMPARE(screen.noticeMs(), 8000);
         screen.setState(h.state.get());
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         screen.loader()->begin();
@@ -270,13 +272,15 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(h.server.requestsFor("award").size(), 1);
 
+        screen.setNoticeMs(300);
+        QElapsedTimer clock;
+        clock.start();
         screen.voteEnded(QString("Kura yako kwa Jabali Sauti imehesabiwa."), award, "Msanii", nominee);
         QVERIFY(screen.noticeShown());
         QCOMPARE(screen.notice(), QString("Kura yako kwa Jabali Sauti imehesabiwa."));
         QTRY_COMPARE(h.server.requestsFor("award").size(), 2);
-        QTest::qWait(7000);
-        QVERIFY(screen.noticeShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.noticeShown(), 2000);
+        QTRY_VERIFY(!screen.noticeShown());
+        QVERIFY(clock.elapsed() >= 300);
     }
 };
 

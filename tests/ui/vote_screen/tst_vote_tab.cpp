@@ -7,7 +7,9 @@
 #include "ui/vote_screen/vote_screen.h"
 #include "wait.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 using Reply = ScriptedServer::Reply;
@@ -58,6 +60,15 @@ private slots:
                                                       << "ABCDEF123" << 9 << "ABCDEF12" << 8;
         QTest::newRow("refused in the middle") << "ABCDEF12"
                                                << "ABC9DEF12" << 4 << "ABCDEF12" << 3;
+        QTest::newRow("a paste over a selection of a full field is cut") << "ABCDEF12"
+                                                                         << "AB99887EF12" << 7 << "AB99887E" << 7;
+        QTest::newRow("a paste over the whole full field is cut") << "ABCDEF12"
+                                                                  << "0123456789ab" << 12 << "01234567" << 8;
+        QTest::newRow("a dirty paste over a full field") << "ABCDEF12"
+                                                         << "4c-c1-ef-99-77" << 14 << "4CC1EF99" << 8;
+        QTest::newRow("a paste into a full field without a selection is refused")
+            << "ABCDEF12"
+            << "ABC777DEF12" << 6 << "ABCDEF12" << 3;
         QTest::newRow("a long paste is cut") << ""
                                              << "abcdef1234" << 10 << "ABCDEF12" << 8;
         QTest::newRow("a dirty paste is cleaned first") << ""
@@ -272,6 +283,12 @@ private slots:
         typeText(h.window.get(), "3");
         QCOMPARE(field->property("text").toString(), QString("4CC1EF12"));
         QCOMPARE(field->property("cursorPosition").toInt(), 8);
+        // A paste over a selection of the full field is taken and cut to eight.
+        QGuiApplication::clipboard()->setText("99887");
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, 2), Q_ARG(int, 4));
+        QTest::keyClick(h.window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->property("text").toString(), QString("4C99887E"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 7);
         QCOMPARE(PageHarness::accessibleName(field), h.state->t("vote_code"));
         auto *open = h.find("openCode");
         QCOMPARE(PageHarness::accessibleName(open), h.state->t("open_code"));
@@ -339,7 +356,7 @@ private slots:
         QCOMPARE(h.top()->objectName(), QString("loginPage"));
         // The keyboard goes on in the login page, not in the covered tab or the closed dialog.
         QVERIFY(h.settled());
-        QTest::qWait(450); // past the field's refocus delay
+        QTRY_VERIFY(h.page()->property("screen").value<VoteScreen *>()->fieldFocusable()); // past the refocus delay
         QTest::keyClick(h.window.get(), Qt::Key_Tab);
         QQuickItem *focus = h.window->activeFocusItem();
         QVERIFY(focus && h.top()->isAncestorOf(focus));
