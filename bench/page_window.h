@@ -1,0 +1,37 @@
+#pragma once
+
+#include "bench.h"
+#include "core/app_state.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace bench {
+
+// A window holding one page of the program on a navigation stack, as the program shows it, with a
+// session on `service` (no native services: nothing here stores, opens or shares).
+class PageWindow
+{
+public:
+    explicit PageWindow(const QUrl &service);
+    ~PageWindow();
+    // Loads the page with its properties; false (with the reason in `error`) on failure.
+    bool open(const QString &pageUrl, QSize size, const QVariantMap &properties, QString *error);
+    QQuickWindow *window() const { return m_window.get(); }
+    QQuickItem *page() const;
+    // The item with that object name under `in` (the page when null) that is visible, else null.
+    QQuickItem *find(const QString &name, QQuickItem *in = nullptr) const;
+
+private:
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+};
+
+// Runs the event loop until `done` says yes or `timeoutMs` passed; whether it said yes.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs);
+
+} // namespace bench
