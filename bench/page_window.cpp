@@ -3,15 +3,32 @@
 #include "ui/shell/app_ui.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QQmlComponent>
 
 namespace bench {
+
+QCoro::Task<std::optional<QString>> MemoryStore::read(QString key)
+{
+    if (!m_values.contains(key))
+        co_return std::nullopt;
+    co_return m_values.value(key);
+}
+
+QCoro::Task<bool> MemoryStore::write(QString key, QString value)
+{
+    m_values.insert(key, value);
+    co_return true;
+}
 
 PageWindow::PageWindow(const QUrl &service)
 {
     static const bool fonts = app_ui::prepareApplication();
     Q_UNUSED(fonts);
-    m_state = std::make_unique<AppState>(service, Platform{});
+    Platform platform;
+    platform.store = &m_store;
+    m_state = std::make_unique<AppState>(service, platform);
+    QCoro::waitFor(m_state->start());
 }
 
 PageWindow::~PageWindow()

@@ -3,6 +3,7 @@
 #include "bench.h"
 #include "core/app_state.h"
 
+#include <QHash>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -11,8 +12,19 @@
 
 namespace bench {
 
+// Protected storage that lives as long as the run.
+class MemoryStore : public SecureStore
+{
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override;
+    QCoro::Task<bool> write(QString key, QString value) override;
+
+private:
+    QHash<QString, QString> m_values;
+};
+
 // A window holding one page of the program on a navigation stack, as the program shows it, with a
-// session on `service` (no native services: nothing here stores, opens or shares).
+// session on `service` started as the program starts it (a guest; nothing opened or shared).
 class PageWindow
 {
 public:
@@ -26,6 +38,7 @@ public:
     QQuickItem *find(const QString &name, QQuickItem *in = nullptr) const;
 
 private:
+    MemoryStore m_store;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
