@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstdio>
 #include <optional>
 
 namespace bench {
@@ -44,6 +45,8 @@ struct Results
     void add(const QString &figure, const QString &value, const QString &goal = {}, std::optional<bool> met = {})
     {
         rows.append({figure, value, goal, met ? (*met ? QStringLiteral("met") : QStringLiteral("missed")) : QString()});
+        // As it comes, so that a run cut short still shows what it measured.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(figure), qPrintable(value));
     }
 };
 

@@ -1,6 +1,10 @@
 #include "bench.h"
 
 #include <algorithm>
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
 #include <chrono>
 #include <cmath>
 
@@ -39,6 +43,10 @@ StandIn::StandIn(const QString &program, const QString &seed)
     m_process.setProgram(program);
     m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), seed});
     m_process.setStandardErrorFile(QProcess::nullDevice());
+#ifdef Q_OS_LINUX
+    // The stand-in ends with the benchmark, even when the benchmark is killed or crashes.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
