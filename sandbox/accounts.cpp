@@ -8,6 +8,8 @@
 #include "rooms.h"
 #include "secrets.h"
 
+#include <algorithm>
+
 namespace {
 
 QJsonValue roomOf(const Ctx &ctx, const QVariantMap &account)
@@ -147,11 +149,13 @@ QJsonObject web(Ctx &ctx)
 {
     const QString path = ctx.text("path").trimmed();
     if (path.contains(QLatin1String("://")) || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')) ||
-        path.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        path.split(QLatin1Char('/')).contains(QLatin1String("..")) ||
+        std::any_of(path.begin(), path.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         refuse(400, ctx.t("web_path"));
     const QString key = Secrets::randomHex(16);
-    ctx.db.run(QStringLiteral("INSERT INTO web_links(key, account_id, path, expires) VALUES(?,?,?,?)"),
-               {key, ctx.accountId > 0 ? QVariant(ctx.accountId) : QVariant(), path, Clock::fromNow(2)});
+    // The page opens in the language the program asked in.
+    ctx.db.run(QStringLiteral("INSERT INTO web_links(key, account_id, path, expires, lang) VALUES(?,?,?,?,?)"),
+               {key, ctx.accountId > 0 ? QVariant(ctx.accountId) : QVariant(), path, Clock::fromNow(2), ctx.lang});
     return QJsonObject{{"url", ctx.url(QStringLiteral("web/open?t=") + key)}};
 }
 

@@ -123,36 +123,20 @@ QJsonObject results(Ctx &ctx)
     if (room.isEmpty())
         refuse(404, ctx.t("no_room"));
     const bool visible = Rooms::resultsVisible(room);
-    const bool isPublic = room.value("type").toString() == QLatin1String("public");
     QJsonArray positions;
     if (visible) {
-        const QString countSql = isPublic ? QStringLiteral("SELECT COUNT(*) FROM public_votes WHERE candidate_id=c.id")
-                                          : QStringLiteral("SELECT COUNT(*) FROM ballots WHERE candidate_id=c.id");
-        for (const QVariantMap &p :
-             ctx.db.all(QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"),
-                        {room.value("id")})) {
-            const QList<QVariantMap> rows = ctx.db.all(
-                QStringLiteral(
-                    "SELECT c.id, c.name, c.photo, (%1) AS votes FROM candidates c WHERE c.position_id=? AND "
-                    "c.status='approved' ORDER BY votes DESC, c.name")
-                    .arg(countSql),
-                {p.value("id")});
-            qint64 total = 0;
-            for (const QVariantMap &r : rows)
-                total += r.value("votes").toLongLong();
+        for (const Rooms::Tally &t : Rooms::tally(ctx.db, room)) {
             QJsonArray candidates;
-            for (const QVariantMap &r : rows) {
+            for (const QVariantMap &r : t.candidates) {
                 const QString photo = Rooms::media(ctx, r.value("photo"));
                 candidates.append(QJsonObject{{"id", r.value("id").toLongLong()},
                                               {"name", r.value("name").toString()},
                                               {"photo", photo.isEmpty() ? QJsonValue() : QJsonValue(photo)},
                                               {"votes", r.value("votes").toLongLong()},
-                                              {"percent", Rooms::percent(r.value("votes").toLongLong(), total)}});
+                                              {"percent", Rooms::percent(r.value("votes").toLongLong(), t.total)}});
             }
-            positions.append(QJsonObject{{"id", p.value("id").toLongLong()},
-                                         {"name", p.value("name").toString()},
-                                         {"total", total},
-                                         {"candidates", candidates}});
+            positions.append(
+                QJsonObject{{"id", t.id}, {"name", t.name}, {"total", t.total}, {"candidates", candidates}});
         }
     }
     return QJsonObject{{"room", Rooms::header(ctx, room)},

@@ -90,6 +90,18 @@ HttpResponse Service::control(const HttpRequest &request)
             return answer(200, {{"now", Clock::nowText()}});
     }
 
+    // An answer of n bytes, for tests of the wire that need big answers.
+    if (what == QLatin1String("bytes") && method == "GET") {
+        bool ok = false;
+        const qint64 n = request.query(QStringLiteral("n")).toLongLong(&ok);
+        if (!ok || n < 0 || n > 16 * 1024 * 1024)
+            return refused(400, QStringLiteral("\"n\" must be a number of bytes from 0 to 16777216."));
+        HttpResponse response;
+        response.contentType = "text/plain";
+        response.body = QByteArray(n, 'x');
+        return response;
+    }
+
     if (what == QLatin1String("wire") && server) {
         if (method == "POST") {
             for (const char *name : {"idle_ms", "discard_ms"}) {

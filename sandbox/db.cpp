@@ -27,9 +27,11 @@ const char *const schema[] = {
     "CREATE TABLE choices(key TEXT PRIMARY KEY, device TEXT NOT NULL, account_id INTEGER NOT NULL, expires TEXT NOT "
     "NULL)",
     R"(CREATE TABLE web_links(key TEXT PRIMARY KEY, account_id INTEGER, path TEXT NOT NULL, expires TEXT NOT NULL,
-        used INTEGER NOT NULL DEFAULT 0))",
-    "CREATE TABLE positions(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, name TEXT NOT NULL, sort INTEGER NOT "
-    "NULL DEFAULT 0)",
+        used INTEGER NOT NULL DEFAULT 0, lang TEXT NOT NULL DEFAULT 'sw'))",
+    // A browser signed in through a one-time link, known by its cookie.
+    "CREATE TABLE web_sessions(key TEXT PRIMARY KEY, account_id INTEGER, lang TEXT NOT NULL, created TEXT NOT NULL)",
+    R"(CREATE TABLE positions(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, name TEXT NOT NULL,
+        sort INTEGER NOT NULL DEFAULT 0, active INTEGER NOT NULL DEFAULT 1, description TEXT))",
     R"(CREATE TABLE candidates(
         id INTEGER PRIMARY KEY, position_id INTEGER NOT NULL, name TEXT NOT NULL, photo TEXT, code TEXT,
         status TEXT NOT NULL DEFAULT 'approved', sort INTEGER NOT NULL DEFAULT 0))",
@@ -108,7 +110,8 @@ bool Db::open(const QString &file, QString *error)
 
 bool Db::hasSchema() const
 {
-    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='rooms'")) > 0;
+    // The newest table stands for the whole schema: a file made by an older sandbox starts afresh.
+    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='web_sessions'")) > 0;
 }
 
 void Db::createSchema()

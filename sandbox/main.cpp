@@ -77,7 +77,9 @@ int main(int argc, char **argv)
     addMeetingRoutes(service);
     addDecisionRoutes(service);
     addDashboardRoutes(service);
+    addPositionRoutes(service);
     addSitePages(service);
+    addToolPages(service);
 
     HttpServer server(
         [&service](const HttpRequest &request, Responder responder) { service.handle(request, responder); },

@@ -1,10 +1,14 @@
 // Plain web pages: the sandbox's front page, the one-time signed-in links of "web", and the site
-// pages that the program opens in the browser (which the sandbox only names).
+// pages that the program opens in the browser (which the sandbox only names). The organizer's tool
+// pages are in tool_pages.cpp.
 #include "service.h"
 
 #include "clock.h"
 #include "html.h"
 #include "log.h"
+#include "web_session.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -19,7 +23,8 @@ HttpResponse frontPage(Ctx &ctx)
     return HttpResponse::html(200, htmlPage(ctx.lang, QStringLiteral("Kelvora sandbox"), body));
 }
 
-// A one-time address from "web": shows who it signs in, once.
+// A one-time address from "web": signs the browser in (a session cookie) and sends it on to the
+// page that was asked for. Good once.
 HttpResponse openLink(Ctx &ctx)
 {
     const QString key = ctx.text("t");
@@ -29,32 +34,27 @@ HttpResponse openLink(Ctx &ctx)
         Clock::parse(link.value("expires").toString()) <= Clock::now())
         refuse(410, ctx.t("web_link_used"));
     ctx.db.run(QStringLiteral("UPDATE web_links SET used=1 WHERE key=?"), {key});
-    const QVariantMap account =
-        link.value("account_id").isNull()
-            ? QVariantMap()
-            : ctx.db.one(
-                  QStringLiteral(
-                      "SELECT a.name, a.type, r.name AS room FROM accounts a LEFT JOIN rooms r ON r.id=a.room_id "
-                      "WHERE a.id=?"),
-                  {link.value("account_id")});
-    const QString who = account.isEmpty()
-                            ? ctx.t("web_guest")
-                            : ctx.t("web_signed_in", {{"name", account.value("name").toString()},
-                                                      {"type", ctx.t(roleKey(account.value("type").toString()))}});
-    QString body = QStringLiteral("<h1>%1</h1>").arg(esc(who));
-    if (!account.value("room").toString().isEmpty())
-        body += QStringLiteral("<p>%1</p>").arg(esc(account.value("room").toString()));
+    ctx.lang = link.value("lang").toString() == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("sw");
     const QString path = link.value("path").toString();
-    body += QStringLiteral("<p>%1 <code>/%2</code></p><p class=\"note\">%3</p>")
-                .arg(esc(ctx.t("web_page")), esc(path), esc(ctx.t("site_stand_in")));
+    const QByteArray target = QUrl(ctx.url(path), QUrl::TolerantMode).toEncoded();
+
+    HttpResponse response = HttpResponse::html(
+        302,
+        htmlPage(ctx.lang, ctx.t("site_title"),
+                 QStringLiteral("<p><a href=\"%1\">/%2</a></p>").arg(esc(QString::fromLatin1(target)), esc(path))));
+    response.headers.append({"Location", target});
+    response.headers.append({"Set-Cookie", WebSession::start(ctx.db, link.value("account_id").toLongLong(), ctx.lang)});
     Log::line(QStringLiteral("one-time link opened for /%1").arg(path));
-    return HttpResponse::html(200, htmlPage(ctx.lang, who, body));
+    return response;
 }
 
+// A page of the service's website that the sandbox does not imitate: it names the page and who
+// the browser is signed in as.
 HttpResponse sitePage(Ctx &ctx)
 {
-    const QString body =
-        QStringLiteral("<h1>/%1</h1><p>%2</p>").arg(esc(ctx.request.path), esc(ctx.t("site_stand_in")));
+    const QString who = WebSession::whoText(ctx, WebSession::account(ctx));
+    const QString body = QStringLiteral("<p class=\"note\">%1</p><h1>/%2</h1><p>%3</p>")
+                             .arg(esc(who), esc(ctx.request.path), esc(ctx.t("site_stand_in")));
     return HttpResponse::html(200, htmlPage(ctx.lang, ctx.request.path, body));
 }
 
@@ -64,7 +64,7 @@ void addSitePages(Service &service)
 {
     service.addPage(QString(), frontPage);
     service.addPage(QStringLiteral("web/open"), openLink);
-    for (const char *path : {"download", "join", "forgot_password", "support", "privacy_policy", "terms_conditions",
-                             "sadmin", "admin", "padmin", "live"})
+    for (const char *path :
+         {"download", "join", "forgot_password", "support", "privacy_policy", "terms_conditions", "sadmin"})
         service.addPage(QString::fromLatin1(path), sitePage);
 }

@@ -56,6 +56,26 @@ double percent(qint64 part, qint64 whole)
     return whole <= 0 ? 0.0 : qRound64(part * 1000.0 / whole) / 10.0;
 }
 
+QList<Tally> tally(const Db &db, const QVariantMap &room)
+{
+    const QString countSql = room.value("type").toString() == QLatin1String("public")
+                                 ? QStringLiteral("SELECT COUNT(*) FROM public_votes WHERE candidate_id=c.id")
+                                 : QStringLiteral("SELECT COUNT(*) FROM ballots WHERE candidate_id=c.id");
+    QList<Tally> out;
+    for (const QVariantMap &p : db.all(
+             QStringLiteral("SELECT id, name FROM positions WHERE room_id=? ORDER BY sort, id"), {room.value("id")})) {
+        Tally t{p.value("id").toLongLong(), p.value("name").toString(), 0, {}};
+        t.candidates = db.all(QStringLiteral("SELECT c.id, c.name, c.photo, (%1) AS votes FROM candidates c WHERE "
+                                             "c.position_id=? AND c.status='approved' ORDER BY votes DESC, c.name")
+                                  .arg(countSql),
+                              {t.id});
+        for (const QVariantMap &c : t.candidates)
+            t.total += c.value("votes").toLongLong();
+        out.append(t);
+    }
+    return out;
+}
+
 QVariantMap byId(const Db &db, qint64 id)
 {
     return db.one(QStringLiteral("SELECT * FROM rooms WHERE id=?"), {id});

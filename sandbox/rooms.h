@@ -3,6 +3,7 @@
 #include "context.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -27,6 +28,16 @@ QString voterKey(const QVariantMap &account);
 QString phoneKey(const QString &phone);
 // A share in percent with one decimal.
 double percent(qint64 part, qint64 whole);
+// The votes of a room by position, in the positions' order: each approved candidate (`id`, `name`,
+// `photo`, `votes`), most votes first, and the position's total.
+struct Tally
+{
+    qint64 id = 0;
+    QString name;
+    qint64 total = 0;
+    QList<QVariantMap> candidates;
+};
+QList<Tally> tally(const Db &db, const QVariantMap &room);
 // The address of a picture kept by the sandbox, or "" when there is none.
 QString media(const Ctx &ctx, const QVariant &file);
 } // namespace Rooms

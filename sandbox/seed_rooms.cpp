@@ -186,10 +186,13 @@ void seedRooms(Seeder &s)
     qint64 amina = 0, neema = 0;
     seedSacco(s, &amina, &neema);
     seedYouthElection(s);
-    // The organizer of the public awards, and the super administrator.
+    // The organizer of the public awards, the super administrator, and an organizer without a room.
     const qint64 sara = s.account(QStringLiteral("admin"), QStringLiteral("Sara Mrema"), QStringLiteral("0716000222"),
                                   QStringLiteral("sara@example.com"), Seeder::demoPassword, QVariant());
     s.account(QStringLiteral("sadmin"), QStringLiteral("Kelvora Admin"), QVariant(),
               QStringLiteral("admin@example.com"), Seeder::demoPassword, QVariant());
+    // An organizer who has not created a room yet: the dashboard's empty state.
+    s.account(QStringLiteral("admin"), QStringLiteral("Joseph Mollel"), QStringLiteral("0717000333"),
+              QStringLiteral("joseph@example.com"), Seeder::demoPassword, QVariant());
     seedAwards(s, sara);
 }

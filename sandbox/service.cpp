@@ -99,7 +99,12 @@ void Service::addAction(const QString &name, Method method, Action handler, bool
 
 void Service::addForm(const QString &path, FormKind kind, bool checkCsrf, Action handler)
 {
-    m_forms.insert(path, FormRoute{kind, checkCsrf, std::move(handler)});
+    addForm(path, KindOf([kind](const QJsonObject &) { return kind; }), checkCsrf, std::move(handler));
+}
+
+void Service::addForm(const QString &path, KindOf kind, bool checkCsrf, Action handler)
+{
+    m_forms.insert(path, FormRoute{std::move(kind), checkCsrf, std::move(handler)});
 }
 
 void Service::addPage(const QString &path, Page handler)
@@ -222,13 +227,16 @@ HttpResponse Service::appApi(const HttpRequest &request)
 HttpResponse Service::formPost(const FormRoute &route, const HttpRequest &request)
 {
     Ctx ctx(*this, request);
+    const QByteArray type = request.header("content-type").toLower();
+    const bool readable = request.body.isEmpty() || type.startsWith("application/x-www-form-urlencoded");
+    if (readable)
+        ctx.fields = formFields(request.body);
+    const bool page = !wantsJson(request) || route.kind(ctx.fields) == FormKind::Page;
     QJsonObject outcome;
     int status = 200;
     try {
-        const QByteArray type = request.header("content-type").toLower();
-        if (!request.body.isEmpty() && !type.startsWith("application/x-www-form-urlencoded"))
+        if (!readable)
             refuse(415, ctx.t("form_type"));
-        ctx.fields = formFields(request.body);
         if (!ctx.knownDevice())
             refuse(403, ctx.t("unknown_device"));
         if (route.checkCsrf) {
@@ -248,7 +256,7 @@ HttpResponse Service::formPost(const FormRoute &route, const HttpRequest &reques
     }
     if (ctx.knownDevice())
         setFlash(ctx.token, outcome.value("message").toString(), outcome.value("success") == QJsonValue(true));
-    if (route.kind == FormKind::Json && wantsJson(request))
+    if (!page)
         return HttpResponse::json(status, outcome);
     // A web page; its outcome waits for "flash". Without a device there is nowhere to keep it.
     return outcomePage(ctx, outcome, ctx.knownDevice() ? 200 : status);

@@ -18,9 +18,13 @@ class Service
 {
 public:
     enum class Method { Get, Post };
-    // A "json" form answers the envelope; a "page" form answers a small web page and leaves its
-    // outcome for the "flash" action.
+    // A "json" form post answers the envelope; a "page" post answers a small web page and leaves its
+    // outcome for the "flash" action (a refusal too, under status 200, so its reason reaches the
+    // user). A browser, which asks for no JSON, always gets the page.
     enum class FormKind { Json, Page };
+    // The kind of one post to a path that takes both, told by its fields (the program sends the same
+    // headers for both kinds).
+    using KindOf = std::function<FormKind(const QJsonObject &fields)>;
     using Action = std::function<QJsonObject(Ctx &)>;
     using Page = std::function<HttpResponse(Ctx &)>;
 
@@ -33,6 +37,7 @@ public:
 
     void addAction(const QString &name, Method method, Action handler, bool needsToken = true);
     void addForm(const QString &path, FormKind kind, bool checkCsrf, Action handler);
+    void addForm(const QString &path, KindOf kind, bool checkCsrf, Action handler);
     // A GET page at `path` or below it ("media" serves "media/...").
     void addPage(const QString &path, Page handler);
 
@@ -51,7 +56,7 @@ private:
     };
     struct FormRoute
     {
-        FormKind kind;
+        KindOf kind;
         bool checkCsrf;
         Action handler;
     };
@@ -88,3 +93,5 @@ void addMeetingRoutes(Service &service);
 void addDecisionRoutes(Service &service);
 void addSitePages(Service &service);
 void addDashboardRoutes(Service &service);
+void addPositionRoutes(Service &service);
+void addToolPages(Service &service);

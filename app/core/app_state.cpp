@@ -89,7 +89,10 @@ QCoro::Task<> AppState::start()
     const std::optional<QString> lang = co_await m_platform.store->read(QStringLiteral("lang"));
     m_api->setLang(lang.value_or(QStringLiteral("sw")));
     m_api->setDevice(QStringLiteral("Windows app"));
-    const std::optional<QString> token = co_await m_platform.store->read(QStringLiteral("token"));
+    std::optional<QString> token = co_await m_platform.store->read(QStringLiteral("token"));
+    // A stored token that cannot go into a header is dropped; the greeting then asks for a fresh one.
+    if (token && !KelvoraApi::isHeaderSafe(*token))
+        token.reset();
     m_api->setToken(token);
     try {
         co_await hello(!token.has_value());
@@ -113,8 +116,9 @@ QCoro::Task<> AppState::hello(bool fresh)
         co_return;
     }
     const QJsonValue token = answer.value(QLatin1String("token"));
-    // Without a token the device cannot be told apart from any other: the start cannot go on.
-    if (!token.isString() || token.toString().isEmpty())
+    // Without a token the device cannot be told apart from any other: the start cannot go on. A token
+    // with control characters cannot go into a header (a line break would add header lines).
+    if (!token.isString() || token.toString().isEmpty() || !KelvoraApi::isHeaderSafe(token.toString()))
         throw ApiException{m_api->unreadableText(), 0, false, answer};
     m_api->setToken(token.toString());
     co_await m_platform.store->write(QStringLiteral("token"), token.toString());

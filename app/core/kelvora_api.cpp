@@ -1,31 +1,16 @@
 #include "core/kelvora_api.h"
 
+#include "core/i18n.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
-#include <QCoroNetworkReply>
-
 namespace {
-
-// The service identifies the device by its token header only; cookies are never kept.
-class NoCookies : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
-};
 
 QByteArray encodeComponent(const QString &text)
 {
@@ -50,13 +35,6 @@ QByteArray jsonText(const QJsonValue &value)
     return array.mid(1, array.size() - 2);
 }
 
-// Errors at the network layer (no answer, or an answer cut short) as opposed to HTTP error statuses,
-// which are answers like any other.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    return error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
-}
-
 bool isLoopbackHost(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
@@ -67,17 +45,14 @@ bool isLoopbackHost(const QString &host)
 
 } // namespace
 
+// The transport keeps no cookies (the service knows the device by its token header) and follows no
+// redirect (a redirect is an answer: following it could carry the token to another address).
 KelvoraApi::KelvoraApi(const QUrl &baseUrl, QObject *parent)
     : QObject(parent)
     , m_baseUrl(baseUrl)
-    , m_net(new QNetworkAccessManager(this))
+    , m_http(new HttpClient(this))
 {
-    m_net->setCookieJar(new NoCookies(m_net));
-    // A redirect is an answer: following it could carry the device token to another address.
-    m_net->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(3000);
-    connect(&m_idle, &QTimer::timeout, m_net, &QNetworkAccessManager::clearConnectionCache);
+    m_http->setIdleTimeout(3000);
 }
 
 KelvoraApi::~KelvoraApi() = default;
@@ -92,34 +67,43 @@ bool KelvoraApi::isAllowedBase(const QUrl &url)
     return scheme == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
-void KelvoraApi::setDeadlines(int answerMs, int uploadHeadMs)
+bool KelvoraApi::isHeaderSafe(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+void KelvoraApi::setDeadlines(int answerMs, int uploadHeadMs, int uploadRestMs)
 {
     m_answerMs = answerMs;
     m_uploadHeadMs = uploadHeadMs;
+    m_uploadRestMs = uploadRestMs;
+}
+
+// The client's own texts are English when `lang` is exactly "en" and Swahili for any other value.
+QString KelvoraApi::text(const char *key) const
+{
+    return i18n::tr(m_lang == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("sw"),
+                    QString::fromLatin1(key));
 }
 
 QString KelvoraApi::noConnectionText() const
 {
-    return m_lang == QLatin1String("en") ? QStringLiteral("No connection. Check your internet.")
-                                         : QStringLiteral("Hakuna mtandao. Angalia intaneti yako.");
+    return text("api_no_connection");
 }
 
 QString KelvoraApi::unreadableText() const
 {
-    return m_lang == QLatin1String("en") ? QStringLiteral("The server gave an answer that could not be read.")
-                                         : QStringLiteral("Seva imejibu kitu kisichosomeka.");
+    return text("api_unreadable");
 }
 
 QString KelvoraApi::pageRefusedText() const
 {
-    return m_lang == QLatin1String("en") ? QStringLiteral("The page could not be saved.")
-                                         : QStringLiteral("Imeshindikana kuhifadhi.");
+    return text("api_page_refused");
 }
 
 QString KelvoraApi::foreignAddressText() const
 {
-    return m_lang == QLatin1String("en") ? QStringLiteral("The server gave an address that is not its own.")
-                                         : QStringLiteral("Seva imetoa anwani isiyo yake.");
+    return text("api_foreign_address");
 }
 
 QUrl KelvoraApi::resolve(const QString &path) const
@@ -145,19 +129,18 @@ QUrl KelvoraApi::resolve(const QString &path) const
     return url;
 }
 
-QNetworkRequest KelvoraApi::request(const QUrl &url) const
+// The common headers, in their fixed order. A value holding a control character makes the transport
+// refuse the request rather than write it.
+KelvoraApi::Request KelvoraApi::request(const QByteArray &method, const QUrl &url) const
 {
-    QNetworkRequest req(url);
-    req.setRawHeader("Accept", "application/json");
-    req.setRawHeader("X-Requested-With", "XMLHttpRequest");
-    req.setRawHeader("X-Kelvora-Lang", m_lang.toUtf8());
+    Request req{method, url, {}, {}};
+    req.headers.emplaceBack("Accept", "application/json");
+    req.headers.emplaceBack("X-Requested-With", "XMLHttpRequest");
+    req.headers.emplaceBack("X-Kelvora-Lang", m_lang.toUtf8());
     if (!m_device.isEmpty())
-        req.setRawHeader("X-Kelvora-Device", m_device.toUtf8());
-    if (m_token) {
-        // An empty token is still sent; a null value would make Qt drop the header.
-        QByteArray token = m_token->toUtf8();
-        req.setRawHeader("X-Kelvora-Token", token.isNull() ? QByteArray("") : token);
-    }
+        req.headers.emplaceBack("X-Kelvora-Device", m_device.toUtf8());
+    if (m_token) // an empty token is still sent
+        req.headers.emplaceBack("X-Kelvora-Token", m_token->toUtf8());
     return req;
 }
 
@@ -175,63 +158,22 @@ QUrl KelvoraApi::appUrl(const QString &action, const Params &params) const
     return url;
 }
 
-void KelvoraApi::requestEnded()
-{
-    if (--m_inFlight == 0)
-        m_idle.start();
-}
-
-QNetworkReply *KelvoraApi::start(const Outgoing &out)
-{
-    return out.post ? m_net->post(out.request, out.data) : m_net->get(out.request);
-}
-
-QCoro::Task<KelvoraApi::Answer> KelvoraApi::sendOnce(const Outgoing &out)
-{
-    m_idle.stop();
-    ++m_inFlight;
-    QNetworkReply *reply = start(out);
-    const Answer answer = co_await finish(reply, m_answerMs, false);
-    co_return answer;
-}
-
-// Waits for a reply under a deadline: on the whole answer, or (for uploads) on its head only.
-QCoro::Task<KelvoraApi::Answer> KelvoraApi::finish(QNetworkReply *started, int limitMs, bool headOnly)
-{
-    QPointer<QNetworkReply> reply = started;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    if (headOnly)
-        connect(reply, &QNetworkReply::metaDataChanged, &deadline, &QTimer::stop);
-    deadline.start(limitMs);
-    co_await reply.data();
-    requestEnded();
-    if (!reply)
-        throw ApiException{noConnectionText(), 0, false, {}};
-    reply->deleteLater();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isTransportError(reply->error()))
-        throw ApiException{noConnectionText(), 0, false, {}};
-    co_return Answer{status.toInt(), reply->readAll()};
-}
-
-QCoro::Task<KelvoraApi::Answer> KelvoraApi::send(Outgoing out, bool retry)
+// Sends one request and waits for its whole answer, whatever its status; a failure without an answer
+// is the no-connection error. The transport sends each request once; only `retry` (a get) sends it a
+// second time, at once.
+QCoro::Task<KelvoraApi::Answer> KelvoraApi::send(Request out, bool retry)
 {
     if (!isAllowedBase(m_baseUrl))
         throw ApiException{noConnectionText(), 0, false, {}};
-    bool failed = false;
-    try {
-        const Answer answer = co_await sendOnce(out);
-        co_return answer;
-    } catch (const ApiException &) {
-        if (!retry)
-            throw;
-        failed = true;
+    const HttpClient::Limits limits{m_answerMs, -1};
+    for (int attempt = retry ? 2 : 1; attempt > 0; --attempt) {
+        try {
+            const Answer answer = co_await m_http->send(out, limits);
+            co_return answer;
+        } catch (const HttpClient::Broken &) {
+        }
     }
-    Q_ASSERT(failed);
-    const Answer again = co_await sendOnce(out);
-    co_return again;
+    throw ApiException{noConnectionText(), 0, false, {}};
 }
 
 QJsonObject KelvoraApi::read(const Answer &answer, bool appApi) const
@@ -256,7 +198,7 @@ QJsonObject KelvoraApi::read(const Answer &answer, bool appApi) const
 
 QCoro::Task<QJsonObject> KelvoraApi::get(QString action, Params params)
 {
-    const Outgoing out{request(appUrl(action, params)), {}, false};
+    const Request out = request("GET", appUrl(action, params));
     const Answer answer = co_await send(out, true);
     co_return read(answer, true);
 }
@@ -279,30 +221,31 @@ QCoro::Task<QJsonObject> KelvoraApi::post(QString action, Body body)
         json += jsonText(name) + ':' + jsonText(value);
     }
     json += '}';
-    QNetworkRequest req = request(appUrl(action, {}));
-    req.setRawHeader("Content-Type", "application/json");
-    const Outgoing out{req, json, true};
+    Request out = request("POST", appUrl(action, {}));
+    out.headers.emplaceBack("Content-Type", "application/json");
+    out.body = json;
     const Answer answer = co_await send(out, false);
     co_return read(answer, true);
 }
 
-KelvoraApi::Outgoing KelvoraApi::formPost(const QString &path, const Params &fields) const
+KelvoraApi::Request KelvoraApi::formPost(const QString &path, const Params &fields) const
 {
-    QNetworkRequest req = request(resolve(path));
-    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    return Outgoing{req, encodePairs(fields), true};
+    Request out = request("POST", resolve(path));
+    out.headers.emplaceBack("Content-Type", "application/x-www-form-urlencoded");
+    out.body = encodePairs(fields);
+    return out;
 }
 
 QCoro::Task<QJsonObject> KelvoraApi::form(QString path, Params fields)
 {
-    const Outgoing out = formPost(path, fields);
+    const Request out = formPost(path, fields);
     const Answer answer = co_await send(out, false);
     co_return read(answer, false);
 }
 
 QCoro::Task<QString> KelvoraApi::page(QString path, Params fields)
 {
-    const Outgoing out = formPost(path, fields);
+    const Request out = formPost(path, fields);
     const Answer answer = co_await send(out, false);
     if (answer.status > 399)
         throw ApiException{pageRefusedText(), answer.status, false, {}};
@@ -314,44 +257,45 @@ QCoro::Task<QString> KelvoraApi::page(QString path, Params fields)
     co_return text;
 }
 
+// The multipart body is built here (the file read whole once it is open) and sent like every other
+// request: once, with the longer limit on the answer's head and a limit on the rest of the answer, so
+// that an answer that stalls after its head still ends.
 QCoro::Task<QJsonObject> KelvoraApi::upload(Params fields, QString filePath)
 {
-    auto *file = new QFile(filePath);
-    if (!file->open(QIODevice::ReadOnly)) {
-        delete file;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
         throw UploadFileError{filePath};
-    }
     const QUrl url = resolve(QStringLiteral("padmin/nominees"));
-    if (!isAllowedBase(m_baseUrl)) {
-        delete file;
+    if (!isAllowedBase(m_baseUrl))
         throw ApiException{noConnectionText(), 0, false, {}};
-    }
 
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     auto quoted = [](QString text) {
         text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
         text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        return QLatin1Char('"') + text + QLatin1Char('"');
+        return (QLatin1Char('"') + text + QLatin1Char('"')).toUtf8();
     };
+    const QByteArray boundary = "kelvora-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    QByteArray body;
     for (const auto &[name, value] : fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", ("form-data; name=" + quoted(name)).toUtf8());
-        part.setBody(value.toUtf8());
-        multi->append(part);
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n";
+        body += value.toUtf8() + "\r\n";
     }
-    QHttpPart filePart;
-    filePart.setRawHeader(
-        "Content-Disposition",
-        ("form-data; name=\"profile_image\"; filename=" + quoted(QFileInfo(filePath).fileName())).toUtf8());
-    filePart.setRawHeader("Content-Type", "application/octet-stream");
-    filePart.setBodyDevice(file);
-    file->setParent(multi);
-    multi->append(filePart);
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"profile_image\"; filename=" +
+            quoted(QFileInfo(filePath).fileName()) + "\r\nContent-Type: application/octet-stream\r\n\r\n";
+    body += file.readAll() + "\r\n--" + boundary + "--\r\n";
+    file.close();
 
-    m_idle.stop();
-    ++m_inFlight;
-    QNetworkReply *reply = m_net->post(request(url), multi);
-    multi->setParent(reply);
-    const Answer answer = co_await finish(reply, m_uploadHeadMs, true);
-    co_return read(answer, false);
+    Request out = request("POST", url);
+    out.headers.emplaceBack("Content-Type", "multipart/form-data; boundary=" + boundary);
+    out.body = body;
+    const HttpClient::Limits limits{m_uploadHeadMs, m_uploadRestMs};
+    std::optional<Answer> answer;
+    try {
+        answer = co_await m_http->send(out, limits);
+    } catch (const HttpClient::Broken &) {
+    }
+    if (!answer)
+        throw ApiException{noConnectionText(), 0, false, {}};
+    co_return read(*answer, false);
 }

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "core/http_client.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QNetworkRequest>
 #include <QPair>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 #include <QCoroTask>
 
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // Query parameters and form fields in the caller's order (the service reads them as sent).
 using Params = QList<QPair<QString, QString>>;
@@ -76,38 +73,35 @@ public:
     // Whether a base address may be used: https anywhere, http only on a loopback host.
     static bool isAllowedBase(const QUrl &url);
 
-    // Time limits, shortened by tests.
-    void setDeadlines(int answerMs, int uploadHeadMs);
+    // Whether a text may be sent in a header: no control characters (a line break would start a
+    // header line of its own).
+    static bool isHeaderSafe(const QString &text);
+
+    // Time limits, shortened by tests: the whole answer of a call; the head of an upload's answer,
+    // then the rest of it.
+    void setDeadlines(int answerMs, int uploadHeadMs, int uploadRestMs = 30000);
+    // How long a connection is kept for the next request (3 s); tests shorten it.
+    void setIdleTimeout(int ms) { m_http->setIdleTimeout(ms); }
+    int idleTimeout() const { return m_http->idleTimeout(); }
+    qsizetype idleConnections() const { return m_http->idleConnections(); }
 
 private:
-    struct Answer
-    {
-        int status = 0;
-        QByteArray body;
-    };
-    QNetworkRequest request(const QUrl &url) const;
+    using Request = HttpClient::Request;
+    using Answer = HttpClient::Answer;
+
+    Request request(const QByteArray &method, const QUrl &url) const;
     QUrl appUrl(const QString &action, const Params &params) const;
-    struct Outgoing
-    {
-        QNetworkRequest request;
-        QByteArray data;
-        bool post = false;
-    };
-    Outgoing formPost(const QString &path, const Params &fields) const;
-    QNetworkReply *start(const Outgoing &out);
-    QCoro::Task<Answer> send(Outgoing out, bool retry);
-    QCoro::Task<Answer> sendOnce(const Outgoing &out);
-    QCoro::Task<Answer> finish(QNetworkReply *reply, int limitMs, bool headOnly);
+    Request formPost(const QString &path, const Params &fields) const;
+    QCoro::Task<Answer> send(Request out, bool retry);
     QJsonObject read(const Answer &answer, bool appApi) const;
-    void requestEnded();
+    QString text(const char *key) const;
 
     QUrl m_baseUrl;
     std::optional<QString> m_token;
     QString m_lang = QStringLiteral("sw");
     QString m_device;
-    QNetworkAccessManager *m_net;
-    QTimer m_idle;
-    int m_inFlight = 0;
+    HttpClient *m_http;
     int m_answerMs = 30000;
     int m_uploadHeadMs = 90000;
+    int m_uploadRestMs = 30000;
 };

@@ -161,6 +161,50 @@ private slots:
         QVERIFY(!s.state->startError());
     }
 
+    // The token goes into a header of every request: one holding a line break or another control
+    // character would add header lines of its own.
+    void tokensWithControlCharacters_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::newRow("CR LF") << QStringLiteral("t-1\r\nX-Injected: 1");
+        QTest::newRow("LF") << QStringLiteral("t-1\nX-Injected: 1");
+        QTest::newRow("tab") << QStringLiteral("t-1\tx");
+        QTest::newRow("NUL") << QStringLiteral("t-1") + QChar(0);
+        QTest::newRow("DEL") << QStringLiteral("t-1") + QChar(0x7f);
+    }
+
+    void tokensWithControlCharacters()
+    {
+        QFETCH(QString, token);
+        {
+            // From the greeting: the answer cannot be used.
+            Session s;
+            s.server.script(
+                "hello",
+                Reply::json(
+                    QJsonDocument(QJsonObject{{"success", true}, {"token", token}}).toJson(QJsonDocument::Compact)));
+            s.server.script("me", Reply::json(guest));
+            await(s.state->start());
+            QVERIFY(!s.state->ready());
+            QCOMPARE(s.state->startError(), std::optional<QString>(QStringLiteral("Seva imejibu kitu kisichosomeka.")));
+            QVERIFY(s.fakes.store.writes.isEmpty());
+            QCOMPARE(s.server.requestsFor("me").size(), 0);
+        }
+        {
+            // From storage: dropped, and a fresh one is asked for as on a first run.
+            Session s;
+            s.fakes.store.values = {{"token", token}};
+            s.server.script("hello", Reply::json(helloOk));
+            s.server.script("me", Reply::json(guest));
+            await(s.state->start());
+            QVERIFY(s.state->ready());
+            QCOMPARE(s.fakes.store.values.value("token"), QStringLiteral("fresh-1"));
+            QCOMPARE(s.server.requestsFor("me").at(0).header("X-Kelvora-Token"), QByteArray("fresh-1"));
+            for (const auto &request : s.server.requests())
+                QVERIFY(!request.hasHeader("X-Injected"));
+        }
+    }
+
     void storageFailuresNeverStopTheStart()
     {
         Session s;

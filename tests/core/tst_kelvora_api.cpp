@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include <QCoroTask>
 
 using Reply = ScriptedServer::Reply;
@@ -47,6 +51,84 @@ protected:
         return server;
     }
 };
+
+// Makes the test certificate trusted for as long as it lives: certificates are still verified, and
+// the scripted TLS server is then a service the client accepts.
+struct TrustTestCertificate
+{
+    QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+
+    TrustTestCertificate()
+    {
+        QFile cert(QStringLiteral(KELVORA_TEST_DATA "/selfsigned.crt"));
+        cert.open(QIODevice::ReadOnly);
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificate(QSslCertificate(cert.readAll()));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustTestCertificate() { QSslConfiguration::setDefaultConfiguration(before); }
+};
+
+std::unique_ptr<ScriptedServer> makeServer(bool tls)
+{
+    return tls ? std::make_unique<TlsServer>() : std::make_unique<ScriptedServer>();
+}
+
+// One call of each kind, by the key the scripted server files its requests under.
+struct Call
+{
+    QString kind; // "get", "post", "form", "page" or "upload"
+    QString key;
+};
+
+const QList<Call> everyKind = {
+    {"get", "home"}, {"post", "vote"}, {"form", "vote_api"}, {"page", "admin/timeline"}, {"upload", "padmin/nominees"}};
+
+// What a misbehaving service does once it has read a request.
+const QList<QPair<const char *, Reply>> faultsAfterReading = {
+    {"read then drop", Reply::wire("", ScriptedServer::Then::Close)},
+    {"read then reset", Reply::wire("", ScriptedServer::Then::Reset)},
+    {"garbage", Reply::wire("garbage\r\n\r\n", ScriptedServer::Then::Stay)},
+};
+
+// Runs one call and hands back its failure, or nothing when it succeeded.
+std::optional<ApiException> failureOfCall(KelvoraApi &api, const Call &call, const QString &photo)
+{
+    if (call.kind == QLatin1String("get"))
+        return failureOf(api.get(call.key));
+    if (call.kind == QLatin1String("post"))
+        return failureOf(api.post(call.key, {{"code", "123456"}}));
+    if (call.kind == QLatin1String("form"))
+        return failureOf(api.form(call.key, {{"action", "verify_code"}, {"code", "123456"}}));
+    if (call.kind == QLatin1String("page"))
+        return failureOf(api.page(call.key, {{"csrf_token", "c"}}));
+    return failureOf(api.upload({{"csrf_token", "c"}}, photo));
+}
+
+QString writePhoto(const QTemporaryDir &dir)
+{
+    QFile photo(dir.filePath("p.png"));
+    photo.open(QIODevice::WriteOnly);
+    photo.write("png-bytes");
+    return photo.fileName();
+}
+
+// Watches a call that is left running while the test does something else.
+struct Pending
+{
+    bool done = false;
+    std::optional<ApiException> failure;
+};
+
+template<typename T> QCoro::Task<> watch(QCoro::Task<T> task, Pending &pending)
+{
+    try {
+        co_await task;
+    } catch (const ApiException &error) {
+        pending.failure = error;
+    }
+    pending.done = true;
+}
 
 const QString tricky = QStringLiteral("a b&c=d+e/ü✓?#%");
 
@@ -216,8 +298,191 @@ private slots:
         QVERIFY(fromUpload && !fromUpload->unauthorized && fromUpload->message == QStringLiteral("Who are you?"));
     }
 
-    // Qt's HTTP layer itself sends a request once more when the connection drops before any answer
-    // byte; what matters here is that the caller gets the no-connection error, not a hang or a crash.
+    // A connection that breaks before any answer byte may or may not have carried the request to the
+    // service: a write is therefore never sent again (an SMS code confirmed twice comes back as "already
+    // used" although the first copy counted), and a get goes at most twice (its own one repeat).
+    void writesReachTheServiceAtMostOnce_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("arrivals");
+
+        for (bool tls : {false, true}) {
+            for (int fault = 0; fault < faultsAfterReading.size(); ++fault) {
+                for (const Call &call : everyKind) {
+                    const QByteArray name = QByteArray(tls ? "tls, " : "plain, ") + faultsAfterReading[fault].first +
+                                            ", " + call.kind.toLatin1();
+                    QTest::newRow(name.constData())
+                        << tls << call.kind << call.key << fault << (call.kind == QLatin1String("get") ? 2 : 1);
+                }
+            }
+        }
+    }
+
+    void writesReachTheServiceAtMostOnce()
+    {
+        QFETCH(bool, tls);
+        QFETCH(QString, kind);
+        QFETCH(QString, key);
+        QFETCH(int, fault);
+        QFETCH(int, arrivals);
+        TrustTestCertificate trust;
+        auto server = makeServer(tls);
+        server->setFallback(faultsAfterReading.at(fault).second);
+        KelvoraApi api(server->baseUrl());
+        api.setLang(QStringLiteral("en"));
+        QTemporaryDir dir;
+        const auto failure = failureOfCall(api, Call{kind, key}, writePhoto(dir));
+        QVERIFY(failure);
+        QCOMPARE(failure->message, QStringLiteral("No connection. Check your internet."));
+        QCOMPARE(failure->status, 0);
+        QCOMPARE(server->requestsFor(key).size(), arrivals);
+        QCOMPARE(server->requests().size(), arrivals); // a refused page post fetches no flash
+    }
+
+    // What arrives before the answer, what breaks inside it and what an unusual status carries are
+    // read as the answer they are, not as another one.
+    void answersAreFramedAsSent_data()
+    {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<int>("then");
+        QTest::addColumn<int>("status"); // -1: success
+        QTest::addColumn<QString>("message");
+
+        const QByteArray ok = "{\"success\":true,\"n\":7}";
+        const QByteArray answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(ok.size()) +
+            "\r\n\r\n" + ok;
+        const int stay = int(ScriptedServer::Then::Stay);
+        const int close = int(ScriptedServer::Then::Close);
+        const QString noConnection = QStringLiteral("No connection. Check your internet.");
+
+        QTest::newRow("early hints, then the answer")
+            << "HTTP/1.1 103 Early Hints\r\nLink: </app.css>; rel=preload\r\n\r\n" + answer << stay << -1 << "";
+        QTest::newRow("two interim heads")
+            << "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\n" + answer << stay << -1 << "";
+        QTest::newRow("chunked, whole")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "a;x=1\r\n{\"success\"\r\nc\r\n:true,\"n\":7}\r\n0\r\nX-Trailer: 1\r\n\r\n")
+            << stay << -1 << "";
+        QTest::newRow("chunked, cut inside a chunk")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n16\r\n{\"success\":tr") << close << 0
+            << noConnection;
+        QTest::newRow("chunked, cut before the last chunk")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n{\"success\":true}\r\n") << close
+            << 0 << noConnection;
+        QTest::newRow("length, cut short")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"success\":true}") << close << 0
+            << noConnection;
+        QTest::newRow("two lengths") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 16\r\nContent-Length: 17\r\n\r\n"
+                                                   "{\"success\":true}")
+                                     << stay << 0 << noConnection;
+        QTest::newRow("no length, ends with the connection")
+            << "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + ok << close << -1 << "";
+        const QByteArray refused = "{\"success\":false,\"message\":\"Sign in first\"}";
+        QTest::newRow("407 with the service's message")
+            << "HTTP/1.1 407 Proxy Authentication Required\r\nContent-Length: " + QByteArray::number(refused.size()) +
+                   "\r\n\r\n" + refused
+            << stay << 407 << "Sign in first";
+        QTest::newRow("407 error page") << QByteArray("HTTP/1.1 407 Proxy Authentication Required\r\n"
+                                                      "Content-Type: text/html\r\nContent-Length: 6\r\n\r\n<html>")
+                                        << stay << 407 << "The server gave an answer that could not be read.";
+    }
+
+    void answersAreFramedAsSent()
+    {
+        QFETCH(QByteArray, wire);
+        QFETCH(int, then);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        ScriptedServer server;
+        server.setFallback(Reply::wire(wire, ScriptedServer::Then(then)));
+        KelvoraApi api(server.baseUrl());
+        api.setLang(QStringLiteral("en"));
+        std::optional<ApiException> failure;
+        try {
+            const QJsonObject answer = await(api.post(QStringLiteral("vote")));
+            QCOMPARE(answer.value("n").toInt(), 7);
+        } catch (const ApiException &error) {
+            failure = error;
+        }
+        QCOMPARE(failure.has_value(), status >= 0);
+        if (failure) {
+            QCOMPARE(failure->message, message);
+            QCOMPARE(failure->status, status);
+            QVERIFY(!failure->unauthorized);
+        }
+        QCOMPARE(server.requests().size(), 1);
+
+        // The connection is still good for the next call, or was given up: never read out of step.
+        server.setFallback(Reply::json(R"({"success":true,"n":8})"));
+        QCOMPARE(await(api.get(QStringLiteral("home"))).value("n").toInt(), 8);
+    }
+
+    // An upload answer that stops after its head must end, and must not hold a connection that other
+    // calls then wait for; the long limit stays for the head (a big photo takes its time).
+    void stalledUploadsEndAndHoldNothing()
+    {
+        ScriptedServer server;
+        server.script("padmin/nominees",
+                      Reply::wire("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"succ", ScriptedServer::Then::Stay));
+        server.script("home", Reply::json(R"({"success":true,"n":1})"));
+        KelvoraApi api(server.baseUrl());
+        api.setLang(QStringLiteral("en"));
+        api.setDeadlines(1500, 60000, 400);
+        QTemporaryDir dir;
+        const QString photo = writePhoto(dir);
+
+        std::array<Pending, 6> uploads;
+        std::vector<QCoro::Task<>> watchers;
+        for (Pending &pending : uploads)
+            watchers.push_back(watch(api.upload({}, photo), pending));
+        QTRY_COMPARE(server.requestsFor("padmin/nominees").size(), 6);
+        Pending home;
+        auto homeWatcher = watch(api.get(QStringLiteral("home")), home);
+        QTRY_VERIFY(home.done);
+        QVERIFY(!home.failure);
+
+        for (const Pending &pending : uploads) {
+            QTRY_VERIFY_WITH_TIMEOUT(pending.done, 3000);
+            QVERIFY(pending.failure);
+            QCOMPARE(pending.failure->message, QStringLiteral("No connection. Check your internet."));
+            QCOMPARE(pending.failure->status, 0);
+        }
+        QCOMPARE(server.requestsFor("padmin/nominees").size(), 6);
+
+        // A head that takes longer than the rest's limit is still waited for.
+        Reply slowHead = Reply::json(R"({"success":true,"message":"Added"})");
+        slowHead.delayMs = 900;
+        server.rescript("padmin/nominees", slowHead);
+        QCOMPARE(await(api.upload({}, photo)).value("message").toString(), QStringLiteral("Added"));
+    }
+
+    // Header values never carry line breaks or other control characters: a token holding CR LF would
+    // add header lines of its own to every request.
+    void controlCharactersNeverReachAHeader()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::json(R"({"success":true})"));
+        KelvoraApi api(server.baseUrl());
+        for (const QString &token :
+             {QStringLiteral("t\r\nX-Injected: 1"), QStringLiteral("t\nX-Injected: 1"),
+              QStringLiteral("t") + QChar(0) + QStringLiteral("x"), QStringLiteral("t") + QChar(0x7f)}) {
+            api.setToken(token);
+            QVERIFY(failureOf(api.get(QStringLiteral("home"))));
+            QVERIFY(failureOf(api.post(QStringLiteral("vote"))));
+        }
+        for (const auto &request : server.requests())
+            QVERIFY(!request.hasHeader("X-Injected"));
+        QCOMPARE(server.requests().size(), 0);
+        QVERIFY(!KelvoraApi::isHeaderSafe(QStringLiteral("a\tb")));
+        QVERIFY(KelvoraApi::isHeaderSafe(QStringLiteral("tok-ü 1")));
+    }
+
+    // A connection closed without an answer is the no-connection error, in the client's language and
+    // without a body, not a hang or a crash.
     void cutConnectionIsNoConnection()
     {
         ScriptedServer server;
@@ -235,7 +500,8 @@ private slots:
         }
     }
 
-    // The deadline aborts the request, which Qt never re-sends: the counts below are the client's own.
+    // A request given up at its deadline is not sent again by the transport: a get's second copy is its
+    // own one repeat, and a post has none.
     void onlyGetIsRepeated()
     {
         ScriptedServer server;
@@ -438,10 +704,13 @@ private slots:
         ScriptedServer server;
         server.setFallback(Reply::json(R"({"success":true})"));
         KelvoraApi api(server.baseUrl());
+        QCOMPARE(api.idleTimeout(), 3000);
+        api.setIdleTimeout(150);
         await(api.get(QStringLiteral("a")));
         await(api.get(QStringLiteral("b")));
         QCOMPARE(server.connectionsAccepted(), 1);
-        QTest::qWait(3500);
+        QCOMPARE(api.idleConnections(), 1);
+        QTRY_COMPARE(api.idleConnections(), 0);
         await(api.get(QStringLiteral("c")));
         QCOMPARE(server.connectionsAccepted(), 2);
     }

@@ -264,8 +264,9 @@ private slots:
 
         const Page first = browse(url);
         QCOMPARE(first.status, 200);
-        QVERIFY(first.body.contains(QStringLiteral("Mussa Kapinga")));
-        QVERIFY(first.body.contains(QStringLiteral("admin/reports")));
+        // The link leads on to the page, signed in.
+        QVERIFY(first.body.contains(QStringLiteral("Signed in as Mussa Kapinga (Organizer)")));
+        QVERIFY(first.body.contains(QStringLiteral("<h1>Reports</h1>")));
         QCOMPARE(browse(url).status, 410);
 
         const auto foreign =

@@ -89,8 +89,6 @@ QJsonObject wire(SandboxProcess &sandbox)
     return sandbox.control("GET", QStringLiteral("_sandbox/wire"));
 }
 
-const QByteArray picture = "GET /media/logo-ball.png HTTP/1.1\r\nHost: sandbox\r\n\r\n";
-
 } // namespace
 
 class TestSandboxWire : public QObject
@@ -132,29 +130,34 @@ private slots:
         QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
         const qint64 before = wire(sandbox).value("requests").toInteger();
 
-        // Some 40 MB of answers, more than the sockets on both sides can hold.
-        const int count = 3000;
+        // 40 MB of answers, far more than the line can hold: the client takes nothing off it until
+        // it starts reading below.
+        const int count = 40;
+        const qsizetype size = 1024 * 1024;
         RawClient client(sandbox.baseUrl());
         QVERIFY(client.isConnected());
-        client.send(picture.repeated(count));
+        client.socket().setReadBufferSize(16 * 1024);
+        client.send(QByteArray("GET /_sandbox/bytes?n=" + QByteArray::number(size) + " HTTP/1.1\r\nHost: s\r\n\r\n")
+                        .repeated(count));
 
         QJsonObject state;
         QTRY_VERIFY_WITH_TIMEOUT((state = wire(sandbox)).value("paused").toInt() > 0 ||
                                      state.value("requests").toInteger() - before >= count,
-                                 20000);
+                                 60000);
         QVERIFY2(state.value("requests").toInteger() - before < count, "every request was read and answered at once");
         QVERIFY2(
-            state.value("unsent_peak").toInteger() < 256 * 1024,
+            state.value("unsent_peak").toInteger() < 2 * size,
             qPrintable(
                 QStringLiteral("answers waiting in memory: %1 bytes").arg(state.value("unsent_peak").toInteger())));
 
         // Once the client reads, every answer comes, whole and in order.
+        client.socket().setReadBufferSize(0);
         for (int i = 0; i < count; ++i) {
             const RawClient::Answer answer = client.next();
             QCOMPARE(answer.status, 200);
-            QCOMPARE(answer.body.size(), qsizetype(13940));
+            QCOMPARE(answer.body.size(), size);
         }
-        QVERIFY(wire(sandbox).value("unsent_peak").toInteger() < 256 * 1024);
+        QVERIFY(wire(sandbox).value("unsent_peak").toInteger() < 2 * size);
     }
 
     // A body over the limit is refused at its length and read away without being kept.

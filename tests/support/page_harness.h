@@ -208,7 +208,7 @@ public:
             bool drawn = false;
             const auto connection = QObject::connect(window, &QQuickWindow::afterRendering, [&] { drawn = true; });
             window->update();
-            QTest::qWaitFor([&] { return drawn; }, 200);
+            (void)QTest::qWaitFor([&] { return drawn; }, 200);
             QObject::disconnect(connection);
             calm = unsettled(window->contentItem()) ? 0 : calm + 1;
         }

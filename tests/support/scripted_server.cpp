@@ -4,6 +4,25 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
+namespace {
+
+// Closes with a reset instead of an orderly close: a zero linger time makes the close send RST.
+void resetConnection(QTcpSocket *socket)
+{
+    socket->flush();
+    linger off{1, 0};
+    ::setsockopt(socket->socketDescriptor(), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&off), sizeof off);
+    socket->abort();
+}
+
+} // namespace
+
 QByteArray ScriptedServer::Request::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -167,6 +186,14 @@ void ScriptedServer::answer(QTcpSocket *socket, const Request &request)
             return;
         if (reply.cut) {
             target->abort();
+            return;
+        }
+        if (reply.raw) {
+            target->write(*reply.raw);
+            if (reply.then == Then::Close)
+                target->disconnectFromHost();
+            else if (reply.then == Then::Reset)
+                resetConnection(target);
             return;
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";

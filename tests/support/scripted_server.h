@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+
 class QTcpSocket;
 
 // A local HTTP/1.1 server for tests: it records every request and answers what the test scripted.
@@ -32,6 +34,13 @@ public:
         static QList<QPair<QString, QString>> decodePairs(const QByteArray &encoded);
     };
 
+    // What the connection does once the reply is written.
+    enum class Then {
+        Stay,  // keep the connection open (a stalled answer when the bytes promised more)
+        Close, // close it in order
+        Reset, // reset it (RST), losing whatever was not yet read
+    };
+
     struct Reply
     {
         int status = 200;
@@ -40,8 +49,18 @@ public:
         int delayMs = 0;
         bool cut = false; // close the connection without answering
         QList<QPair<QByteArray, QByteArray>> headers;
+        std::optional<QByteArray> raw; // bytes written as they are instead of an answer
+        Then then = Then::Stay;
 
         static Reply json(const QByteArray &body, int status = 200) { return Reply{status, body}; }
+        // Answers with exactly these bytes (nothing, a broken head, a cut body...), then `then`.
+        static Reply wire(const QByteArray &bytes, Then then)
+        {
+            Reply reply;
+            reply.raw = bytes;
+            reply.then = then;
+            return reply;
+        }
     };
 
     explicit ScriptedServer(QObject *parent = nullptr);

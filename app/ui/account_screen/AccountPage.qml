@@ -103,7 +103,7 @@ ScreenPage {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 font.family: KelvoraTheme.font
-                font.pixelSize: 12
+                font.pixelSize: KelvoraTheme.textCaption
                 color: KelvoraTheme.muted
             }
         }

@@ -58,7 +58,7 @@ Rectangle {
                     Text {
                         text: part.text
                         font.family: KelvoraTheme.font
-                        font.pixelSize: 14
+                        font.pixelSize: KelvoraTheme.textBody
                         font.weight: part.selected ? Font.DemiBold : Font.Normal
                         color: part.selected ? KelvoraTheme.brand : KelvoraTheme.ink
                     }

@@ -45,7 +45,7 @@ AbstractButton {
             Layout.fillWidth: true
             text: row.label
             font.family: KelvoraTheme.font
-            font.pixelSize: 15
+            font.pixelSize: KelvoraTheme.textLead
             color: KelvoraTheme.ink
             elide: Text.ElideRight
         }

@@ -24,7 +24,7 @@ Card {
             Layout.fillWidth: true
             text: AppState.t("not_logged_in")
             font.family: KelvoraTheme.font
-            font.pixelSize: 17
+            font.pixelSize: KelvoraTheme.textEmphasis
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
@@ -34,7 +34,7 @@ Card {
             Layout.topMargin: 4
             text: AppState.t("login_to_continue")
             font.family: KelvoraTheme.font
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
         }
@@ -83,7 +83,7 @@ Card {
                 Layout.fillWidth: true
                 text: card.screen.name
                 font.family: KelvoraTheme.font
-                font.pixelSize: 17
+                font.pixelSize: KelvoraTheme.textEmphasis
                 font.weight: Font.Bold
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
@@ -94,7 +94,7 @@ Card {
                 visible: text.length > 0
                 text: card.screen.roleLine
                 font.family: KelvoraTheme.font
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 color: KelvoraTheme.muted
                 wrapMode: Text.Wrap
             }
@@ -104,7 +104,7 @@ Card {
                 visible: text.length > 0
                 text: card.screen.roomName
                 font.family: KelvoraTheme.font
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 color: KelvoraTheme.muted
                 wrapMode: Text.Wrap
             }

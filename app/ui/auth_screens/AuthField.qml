@@ -22,7 +22,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: box.label
         font.family: KelvoraTheme.font
-        font.pixelSize: 13
+        font.pixelSize: KelvoraTheme.textSmall
         font.weight: Font.Medium
         color: KelvoraTheme.ink
         Accessible.ignored: true

@@ -76,6 +76,8 @@ ScreenPage {
                     Layout.fillWidth: true
                     title: modelData.label
                     subtitle: modelData.detail
+                    accessibleName: modelData.label
+                    Accessible.description: modelData.detail
                     iconName: modelData.icon
                     enabled: !screen.busy
                     onClicked: screen.pick(index)

@@ -73,7 +73,7 @@ ScreenPage {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 font.family: KelvoraTheme.font
-                font.pixelSize: 26
+                font.pixelSize: KelvoraTheme.textHero
                 font.weight: Font.ExtraBold
                 color: KelvoraTheme.ink
                 Accessible.role: Accessible.Heading
@@ -86,7 +86,7 @@ ScreenPage {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 font.family: KelvoraTheme.font
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 lineHeight: 1.2
                 color: KelvoraTheme.muted
             }
@@ -162,7 +162,7 @@ ScreenPage {
                     text: screen.error
                     wrapMode: Text.Wrap
                     font.family: KelvoraTheme.font
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     color: "#B02A2A"
                 }
             }

@@ -40,7 +40,7 @@ Item {
                     objectName: "awardName"
                     Layout.fillWidth: true
                     text: body.header.name
-                    font.pixelSize: 21
+                    font.pixelSize: KelvoraTheme.textHeadline
                     font.weight: Font.Bold
                     color: KelvoraTheme.ink
                     wrapMode: Text.Wrap
@@ -51,7 +51,7 @@ Item {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.header.organization
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     color: KelvoraTheme.muted
                     wrapMode: Text.Wrap
                 }
@@ -76,7 +76,7 @@ Item {
             Layout.topMargin: 6
             visible: text.length > 0
             text: body.header.dateLine
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
         }
@@ -85,7 +85,7 @@ Item {
             Layout.fillWidth: true
             visible: body.header.liveResultsOff
             text: AppState.t("live_results_off")
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
         }
@@ -114,7 +114,7 @@ Item {
                     objectName: "noCandidates"
                     visible: category.nominees.length === 0
                     text: AppState.t("no_candidates")
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     color: KelvoraTheme.muted
                     bottomPadding: 8
                 }

@@ -56,7 +56,7 @@ Card {
             Text {
                 Layout.fillWidth: true
                 text: card.info.name
-                font.pixelSize: 15
+                font.pixelSize: KelvoraTheme.textLead
                 font.weight: Font.Bold
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
@@ -67,7 +67,7 @@ Card {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.info.organization
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 color: KelvoraTheme.muted
                 elide: Text.ElideRight
             }

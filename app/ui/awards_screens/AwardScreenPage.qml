@@ -56,12 +56,17 @@ ScreenPage {
         }
     }
 
-    // The confirmation of a vote, for 8 seconds, with the offer of an "I voted" poster.
+    // The confirmation of a vote, for 8 seconds, with the offer of an "I voted" poster. It takes the
+    // keyboard focus when it shows: last in the Tab order, it would be gone before a keyboard user got
+    // there. Escape dismisses it (and does not go back from the page); the focus then returns to the page.
     Rectangle {
         id: notice
         objectName: "voteNotice"
         z: 10
         visible: awardScreen.noticeShown
+        onVisibleChanged: if (visible) makePoster.forceActiveFocus(Qt.TabFocusReason)
+        Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+        Keys.onEscapePressed: awardScreen.hideNotice()
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
@@ -88,7 +93,7 @@ ScreenPage {
                 Layout.fillWidth: true
                 text: awardScreen.notice
                 color: "white"
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
@@ -101,7 +106,7 @@ ScreenPage {
                 contentItem: Text {
                     text: makePoster.text
                     color: "white"
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     font.weight: Font.Bold
                 }
                 background: Rectangle {
@@ -109,6 +114,10 @@ ScreenPage {
                     color: makePoster.hovered ? Qt.rgba(1, 1, 1, 0.16) : "transparent"
                     border.width: makePoster.visualFocus ? 2 : 0
                     border.color: "white"
+                }
+                onActiveFocusChanged: {
+                    if (!activeFocus && !notice.visible && page.visible)
+                        page.forceActiveFocus()
                 }
                 onClicked: {
                     const args = awardScreen.votedPosterArgs()

@@ -50,7 +50,7 @@ Card {
             Text {
                 Layout.fillWidth: true
                 text: card.nominee.name || ""
-                font.pixelSize: 15
+                font.pixelSize: KelvoraTheme.textLead
                 font.weight: Font.DemiBold
                 color: KelvoraTheme.ink
                 elide: Text.ElideRight
@@ -60,7 +60,7 @@ Card {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.votesText
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 color: KelvoraTheme.muted
             }
         }

@@ -13,7 +13,7 @@ Button {
     implicitHeight: 36
     leftPadding: 14
     rightPadding: 14
-    font.pixelSize: 13
+    font.pixelSize: KelvoraTheme.textSmall
     font.weight: selected ? Font.DemiBold : Font.Medium
     Accessible.name: text
     Accessible.checkable: true

@@ -21,7 +21,7 @@ GradientBox {
         anchors.centerIn: parent
         text: badge.info.rankText
         color: badge.info.rankColor
-        font.pixelSize: 13
+        font.pixelSize: KelvoraTheme.textSmall
         font.weight: Font.ExtraBold
     }
 }

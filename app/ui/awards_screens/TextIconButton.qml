@@ -12,7 +12,7 @@ Button {
     implicitHeight: 40
     leftPadding: 10
     rightPadding: 12
-    font.pixelSize: 14
+    font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
     Accessible.name: text
 

@@ -66,7 +66,7 @@ Popup {
             objectName: "voteHeading"
             Layout.fillWidth: true
             text: voteSheet.heading
-            font.pixelSize: 18
+            font.pixelSize: KelvoraTheme.titleSize
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
@@ -78,7 +78,7 @@ Popup {
         Text {
             visible: !voteSheet.codeSent
             text: AppState.t("your_phone")
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             font.weight: Font.DemiBold
             color: KelvoraTheme.ink
         }
@@ -120,7 +120,7 @@ Popup {
         Text {
             visible: voteSheet.codeSent
             text: AppState.t("enter_code")
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             font.weight: Font.DemiBold
             color: KelvoraTheme.ink
         }
@@ -134,7 +134,7 @@ Popup {
             maximumLength: 6
             inputMethodHints: Qt.ImhDigitsOnly
             horizontalAlignment: TextInput.AlignHCenter
-            font.pixelSize: 24
+            font.pixelSize: KelvoraTheme.textDisplay
             font.weight: Font.Bold
             font.letterSpacing: 8
             EnterKey.type: Qt.EnterKeyDone
@@ -157,7 +157,7 @@ Popup {
         Text {
             Layout.fillWidth: true
             text: AppState.t("sms_note")
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
         }
@@ -186,7 +186,7 @@ Popup {
                 anchors.margins: 12
                 text: voteSheet.message
                 color: voteSheet.messageOk ? "#146C50" : KelvoraTheme.errorText
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 wrapMode: Text.Wrap
             }
         }

@@ -85,7 +85,7 @@ RadioButton {
         Text {
             Layout.fillWidth: true
             text: card.label
-            font.pixelSize: 15
+            font.pixelSize: KelvoraTheme.textLead
             font.weight: card.checked ? Font.DemiBold : Font.Normal
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap

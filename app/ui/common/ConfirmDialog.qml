@@ -42,7 +42,7 @@ Dialog {
             text: dialog.heading
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
-            font.pixelSize: 19
+            font.pixelSize: KelvoraTheme.textTitle
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             Accessible.role: Accessible.Heading
@@ -54,7 +54,7 @@ Dialog {
             text: dialog.text
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
-            font.pixelSize: 15
+            font.pixelSize: KelvoraTheme.textLead
             color: KelvoraTheme.muted
         }
         RowLayout {
@@ -72,8 +72,6 @@ Dialog {
                 objectName: "dialogConfirm"
                 implicitHeight: 44
                 text: dialog.confirmText
-                Keys.onReturnPressed: confirm.clicked()
-                Keys.onEnterPressed: confirm.clicked()
                 onClicked: {
                     dialog.accepting = true
                     dialog.close()
@@ -85,7 +83,8 @@ Dialog {
 
     onOpened: {
         accepting = false
-        cancel.forceActiveFocus()
+        // As from the keyboard, so that the safe answer shows its focus ring: Enter presses what is seen.
+        cancel.forceActiveFocus(Qt.TabFocusReason)
     }
     onClosed: {
         if (!accepting)

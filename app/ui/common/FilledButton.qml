@@ -14,6 +14,14 @@ Button {
     font.pixelSize: KelvoraTheme.buttonTextSize
     font.weight: Font.DemiBold
     Accessible.name: text
+    // Enter presses it as Space does. A page's own Keys.onReturnPressed on the button goes first and
+    // stops this one.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            control.clicked()
+        }
+    }
 
     contentItem: Text {
         text: control.text

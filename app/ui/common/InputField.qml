@@ -10,7 +10,7 @@ TextField {
     topPadding: KelvoraTheme.fieldPadY
     bottomPadding: KelvoraTheme.fieldPadY
     font.family: KelvoraTheme.font
-    font.pixelSize: 15
+    font.pixelSize: KelvoraTheme.textLead
     color: KelvoraTheme.ink
     placeholderTextColor: KelvoraTheme.muted
     selectionColor: KelvoraTheme.alpha(KelvoraTheme.brand, 0.3)

@@ -20,6 +20,8 @@ QtObject {
     readonly property color errorBox: "#FDECEC"
     readonly property color errorText: "#9B2C2C"
     readonly property color track: "#F1EFFF"
+    // The brand colour at 45% on white: scroll bar handles.
+    readonly property color brandSoft: "#BDB9FF"
     // The brand colour at 14%: selection highlights.
     readonly property color brandTint: Qt.rgba(brand.r, brand.g, brand.b, 0.14)
 
@@ -39,6 +41,29 @@ QtObject {
     readonly property int titleSize: 18
     readonly property int barHeight: 56
     readonly property int navLabelSize: 12
+
+    // The type scale: every text of the screens takes its size from here.
+    readonly property int textCaption: 12
+    readonly property int textSmall: 13
+    readonly property int textBody: 14
+    readonly property int textLead: 15
+    readonly property int textSubhead: 16
+    readonly property int textEmphasis: 17
+    readonly property int textTitle: 19
+    readonly property int textHeadline: 21
+    readonly property int textDisplay: 24
+    readonly property int textHero: 26
+    readonly property int textHeroWide: 30
+
+    // The poster is drawn at 1080 by 1920, one pixel per unit: its own sizes.
+    readonly property int posterAwardSize: 42
+    readonly property int posterHeadlineSize: 128
+    readonly property int posterInitialsSize: 170
+    readonly property int posterCategorySize: 42
+    readonly property int posterBadgeSize: 38
+    readonly property int posterScanSize: 46
+    readonly property int posterLinkSize: 32
+    readonly property int posterBrandSize: 44
     readonly property int animationMs: 200
 
     function alpha(c, a) { return Qt.rgba(c.r, c.g, c.b, a) }

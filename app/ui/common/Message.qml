@@ -36,7 +36,7 @@ Flickable {
             text: message.text
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font.pixelSize: 15
+            font.pixelSize: KelvoraTheme.textLead
             color: KelvoraTheme.muted
         }
         Item {

@@ -2,8 +2,7 @@ pragma Singleton
 import QtQuick
 import Kelvora
 
-// Pages push pages on the navigation stack they are on: the program's one stack in the narrow layout, the
-// tab's own stack in the wide one.
+// Pages push pages on the navigation stack they are on: their tab's own stack in the shell.
 QtObject {
     function stackOf(item) {
         for (let p = item; p; p = p.parent) {

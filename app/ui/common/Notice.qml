@@ -34,7 +34,7 @@ Rectangle {
             Layout.fillWidth: true
             text: notice.text
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.Medium
             color: notice.textColor
         }

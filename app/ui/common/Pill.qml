@@ -30,7 +30,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: pill.label
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             font.weight: Font.DemiBold
             color: pill.solid ? "white" : pill.tint
             elide: Text.ElideRight

@@ -26,7 +26,7 @@ ColumnLayout {
         Text {
             Layout.fillWidth: true
             text: result.label
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
             color: result.winner ? KelvoraTheme.success : KelvoraTheme.ink
             elide: Text.ElideRight
@@ -34,7 +34,7 @@ ColumnLayout {
         Text {
             id: share
             text: Kit.resultText(result.percent, result.votes)
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             color: KelvoraTheme.muted
         }
     }

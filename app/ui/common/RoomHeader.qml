@@ -22,7 +22,7 @@ GradientBox {
         Text {
             Layout.fillWidth: true
             text: header.info.name
-            font.pixelSize: 19
+            font.pixelSize: KelvoraTheme.textTitle
             font.weight: Font.ExtraBold
             color: "white"
             wrapMode: Text.Wrap
@@ -31,7 +31,7 @@ GradientBox {
             Layout.fillWidth: true
             text: header.info.codeLine
             color: Qt.rgba(1, 1, 1, 0.92)
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             wrapMode: Text.Wrap
         }
         Text {
@@ -39,7 +39,7 @@ GradientBox {
             visible: text.length > 0
             text: header.info.dates
             color: Qt.rgba(1, 1, 1, 0.92)
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             wrapMode: Text.Wrap
         }
     }

@@ -25,6 +25,22 @@ Page {
         }
     }
 
+    // The keyboard focus stays in sight: a control that Tab or an arrow key reaches inside the page's
+    // scrolling view is scrolled into view. A control focused by a click (no visual focus) is left where
+    // it is, so that the press is not moved away from under the pointer.
+    readonly property Item windowFocus: Window.activeFocusItem
+    onWindowFocusChanged: {
+        const item = windowFocus
+        if (!item || item.visualFocus === false || !page.visible)
+            return
+        for (let p = item.parent; p; p = p.parent) {
+            if (p === page) {
+                Kit.reveal(item)
+                return
+            }
+        }
+    }
+
     background: Rectangle { color: KelvoraTheme.background }
     header: TitleBar {
         id: bar

@@ -26,7 +26,7 @@ Item {
         Text {
             Layout.fillWidth: true
             text: section.title
-            font.pixelSize: 17
+            font.pixelSize: KelvoraTheme.textEmphasis
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             elide: Text.ElideRight

@@ -34,7 +34,7 @@ Item {
                 Layout.fillWidth: true
                 text: box.text
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 color: KelvoraTheme.errorText
             }
         }

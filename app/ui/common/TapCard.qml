@@ -22,7 +22,9 @@ AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
-    Accessible.name: [overline, title, subtitle].filter(s => s.length > 0).join(", ")
+    // What a screen reader says: the lines of the card, unless the page names it otherwise.
+    property string accessibleName: [overline, title, subtitle].filter(s => s.length > 0).join(", ")
+    Accessible.name: accessibleName
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -52,7 +54,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.overline
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold
                 color: card.tint
                 elide: Text.ElideRight
@@ -60,7 +62,7 @@ AbstractButton {
             Text {
                 Layout.fillWidth: true
                 text: card.title
-                font.pixelSize: 15
+                font.pixelSize: KelvoraTheme.textLead
                 font.weight: Font.Bold
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
@@ -71,7 +73,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.subtitle
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 color: card.tinted ? card.tint : KelvoraTheme.muted
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -12,11 +12,17 @@ Button {
     leftPadding: 12
     rightPadding: 12
     font.family: KelvoraTheme.font
-    font.pixelSize: 14
+    font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
     Accessible.name: text
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
+    // Enter presses it as Space does. A page's own Keys.onReturnPressed on the button goes first and
+    // stops this one.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            control.clicked()
+        }
+    }
 
     contentItem: Text {
         text: control.text

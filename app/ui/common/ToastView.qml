@@ -36,7 +36,7 @@ Item {
                 Layout.fillWidth: true
                 text: Toasts.text
                 color: "white"
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }

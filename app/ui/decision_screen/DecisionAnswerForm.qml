@@ -73,7 +73,7 @@ ColumnLayout {
         spacing: 8
         Text {
             text: AppState.t("your_phone")
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
             color: KelvoraTheme.ink
         }
@@ -118,7 +118,7 @@ ColumnLayout {
         spacing: 8
         Text {
             text: AppState.t("enter_code")
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
             color: KelvoraTheme.ink
         }
@@ -130,7 +130,7 @@ ColumnLayout {
             maximumLength: 6
             inputMethodHints: Qt.ImhDigitsOnly
             horizontalAlignment: TextInput.AlignHCenter
-            font.pixelSize: 24
+            font.pixelSize: KelvoraTheme.textDisplay
             font.weight: Font.DemiBold
             font.letterSpacing: 8
             text: form.screen.code
@@ -156,7 +156,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: !form.view.member
         text: AppState.t("sms_note")
-        font.pixelSize: 13
+        font.pixelSize: KelvoraTheme.textSmall
         color: KelvoraTheme.muted
         wrapMode: Text.Wrap
     }

@@ -33,7 +33,7 @@ ScreenPage {
                     Icon { name: "balance"; size: 18; color: KelvoraTheme.success }
                     Text {
                         text: body.view.kindLine
-                        font.pixelSize: 13
+                        font.pixelSize: KelvoraTheme.textSmall
                         font.weight: Font.Bold
                         font.letterSpacing: 1
                         color: KelvoraTheme.success
@@ -43,7 +43,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.view.room
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     color: KelvoraTheme.muted
                     wrapMode: Text.Wrap
                 }
@@ -51,7 +51,7 @@ ScreenPage {
                     objectName: "question"
                     Layout.fillWidth: true
                     text: body.view.question
-                    font.pixelSize: 21
+                    font.pixelSize: KelvoraTheme.textHeadline
                     font.weight: Font.Bold
                     color: KelvoraTheme.ink
                     wrapMode: Text.Wrap
@@ -62,7 +62,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.view.details
-                    font.pixelSize: 15
+                    font.pixelSize: KelvoraTheme.textLead
                     color: KelvoraTheme.ink
                     wrapMode: Text.Wrap
                 }
@@ -126,7 +126,7 @@ ScreenPage {
                     visible: body.view.results !== "bars"
                     text: body.view.results === "hidden" ? AppState.t("results_hidden") : AppState.t("no_votes_yet")
                     color: KelvoraTheme.muted
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     wrapMode: Text.Wrap
                 }
                 Repeater {
@@ -146,7 +146,7 @@ ScreenPage {
                     visible: body.view.tie
                     text: AppState.t("tie")
                     color: KelvoraTheme.muted
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                 }
 
                 Button {
@@ -164,7 +164,7 @@ ScreenPage {
                             text: shareButton.text
                             color: KelvoraTheme.brand
                             font.family: KelvoraTheme.font
-                            font.pixelSize: 15
+                            font.pixelSize: KelvoraTheme.textLead
                             font.weight: Font.DemiBold
                         }
                     }

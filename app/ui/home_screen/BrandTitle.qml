@@ -44,7 +44,7 @@ Row {
                 text: "Kelvora"
                 font.family: KelvoraTheme.font
                 font.weight: Font.ExtraBold
-                font.pixelSize: 24
+                font.pixelSize: KelvoraTheme.textDisplay
             }
         }
     }

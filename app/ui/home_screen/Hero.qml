@@ -33,7 +33,7 @@ GradientBox {
                 color: "white"
                 font.family: KelvoraTheme.font
                 font.weight: Font.ExtraBold
-                font.pixelSize: hero.wide ? 30 : 19
+                font.pixelSize: hero.wide ? KelvoraTheme.textHeroWide : KelvoraTheme.textTitle
                 lineHeight: 1.25
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
@@ -44,7 +44,7 @@ GradientBox {
                 wrapMode: Text.Wrap
                 color: Qt.rgba(1, 1, 1, 0.9)
                 font.family: KelvoraTheme.font
-                font.pixelSize: hero.wide ? 15 : 13
+                font.pixelSize: hero.wide ? KelvoraTheme.textLead : KelvoraTheme.textSmall
             }
         }
         Icon {

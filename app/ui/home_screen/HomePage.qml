@@ -63,7 +63,7 @@ ScreenPage {
                         text: AppState.t("nothing_open")
                         wrapMode: Text.Wrap
                         font.family: KelvoraTheme.font
-                        font.pixelSize: 14
+                        font.pixelSize: KelvoraTheme.textBody
                         color: KelvoraTheme.muted
                     }
                     CardGrid {
@@ -87,7 +87,7 @@ ScreenPage {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         font.family: KelvoraTheme.font
-                        font.pixelSize: 12
+                        font.pixelSize: KelvoraTheme.textCaption
                         color: KelvoraTheme.muted
                     }
                 }

@@ -15,7 +15,7 @@ AbstractButton {
     implicitHeight: large ? 56 : 44
     implicitWidth: row.implicitWidth + 28
     font.family: KelvoraTheme.font
-    font.pixelSize: large ? 16 : 14
+    font.pixelSize: large ? KelvoraTheme.textSubhead : KelvoraTheme.textBody
     font.weight: Font.DemiBold
     Accessible.role: Accessible.Button
     Accessible.name: text

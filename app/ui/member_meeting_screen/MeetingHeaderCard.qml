@@ -21,7 +21,7 @@ Card {
             Layout.fillWidth: true
             visible: text.length > 0
             text: card.view.roomName || ""
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             font.weight: Font.DemiBold
             font.letterSpacing: 0.8
             color: KelvoraTheme.muted
@@ -30,7 +30,7 @@ Card {
         Text {
             Layout.fillWidth: true
             text: card.view.title || ""
-            font.pixelSize: 19
+            font.pixelSize: KelvoraTheme.textTitle
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
@@ -44,7 +44,7 @@ Card {
                 objectName: "presentLine"
                 Layout.fillWidth: true
                 text: card.view.presentLine || ""
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
             }
@@ -60,7 +60,7 @@ Card {
             Layout.fillWidth: true
             visible: text.length > 0
             text: card.view.byProxyLine || ""
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             color: KelvoraTheme.muted
         }
     }

@@ -63,7 +63,7 @@ ScreenPage {
                         text: AppState.t("mm_present")
                         color: "white"
                         font.family: KelvoraTheme.font
-                        font.pixelSize: 17
+                        font.pixelSize: KelvoraTheme.textEmphasis
                         font.weight: Font.Bold
                     }
                     Item { Layout.fillWidth: true }
@@ -88,7 +88,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     text: AppState.t("mm_you_are_present")
                     color: KelvoraTheme.success
-                    font.pixelSize: 15
+                    font.pixelSize: KelvoraTheme.textLead
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                 }
@@ -111,7 +111,7 @@ ScreenPage {
                         Layout.fillWidth: true
                         text: AppState.t("mm_wait")
                         color: KelvoraTheme.muted
-                        font.pixelSize: 15
+                        font.pixelSize: KelvoraTheme.textLead
                         wrapMode: Text.Wrap
                     }
                 }

@@ -31,7 +31,7 @@ Rectangle {
             Text {
                 Layout.fillWidth: true
                 text: card.motion.numberLine || ""
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold
                 color: KelvoraTheme.muted
             }
@@ -46,7 +46,7 @@ Rectangle {
         Text {
             Layout.fillWidth: true
             text: card.motion.title || ""
-            font.pixelSize: 17
+            font.pixelSize: KelvoraTheme.textEmphasis
             font.weight: Font.Bold
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
@@ -55,7 +55,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: text.length > 0
             text: card.motion.details || ""
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
         }
@@ -71,7 +71,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: AppState.t("mm_voted")
                 color: KelvoraTheme.success
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
@@ -83,7 +83,7 @@ Rectangle {
             visible: card.motion.shows === "presentFirst"
             text: AppState.t("mm_present_first")
             color: KelvoraTheme.warning
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
             wrapMode: Text.Wrap
         }
@@ -125,7 +125,7 @@ Rectangle {
                 text: AppState.t("mt_secret")
                 horizontalAlignment: Text.AlignHCenter
                 color: KelvoraTheme.muted
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 wrapMode: Text.Wrap
             }
         }
@@ -156,7 +156,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: proxy.modelData.line
                         color: proxy.modelData.voted ? KelvoraTheme.success : KelvoraTheme.ink
-                        font.pixelSize: 14
+                        font.pixelSize: KelvoraTheme.textBody
                         font.weight: Font.DemiBold
                         wrapMode: Text.Wrap
                     }

@@ -48,7 +48,7 @@ Item {
             text: picture.screen.awardLine
             color: Qt.rgba(1, 1, 1, 0.92)
             font.family: KelvoraTheme.font
-            font.pixelSize: 42
+            font.pixelSize: KelvoraTheme.posterAwardSize
             font.weight: Font.Bold
             font.letterSpacing: 1
             horizontalAlignment: Text.AlignHCenter
@@ -64,7 +64,7 @@ Item {
             text: picture.screen.headline
             color: "white"
             font.family: KelvoraTheme.font
-            font.pixelSize: 128
+            font.pixelSize: KelvoraTheme.posterHeadlineSize
             font.weight: Font.ExtraBold
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 24
@@ -99,7 +99,7 @@ Item {
                         text: picture.screen.initials
                         color: "white"
                         font.family: KelvoraTheme.font
-                        font.pixelSize: 170
+                        font.pixelSize: KelvoraTheme.posterInitialsSize
                         font.weight: Font.ExtraBold
                     }
                 }
@@ -140,7 +140,7 @@ Item {
             text: picture.screen.category
             color: Qt.rgba(1, 1, 1, 0.9)
             font.family: KelvoraTheme.font
-            font.pixelSize: 42
+            font.pixelSize: KelvoraTheme.posterCategorySize
             font.weight: Font.DemiBold
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -171,7 +171,7 @@ Item {
                 text: picture.screen.badge
                 color: "#5B54E8"
                 font.family: KelvoraTheme.font
-                font.pixelSize: 38
+                font.pixelSize: KelvoraTheme.posterBadgeSize
                 font.weight: Font.Bold
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 12
@@ -214,7 +214,7 @@ Item {
                     text: picture.screen.scan
                     color: "#1A1A2E"
                     font.family: KelvoraTheme.font
-                    font.pixelSize: 46
+                    font.pixelSize: KelvoraTheme.posterScanSize
                     font.weight: Font.ExtraBold
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 12
@@ -228,7 +228,7 @@ Item {
                     text: picture.screen.shortLink
                     color: "#6B7280"
                     font.family: KelvoraTheme.font
-                    font.pixelSize: 32
+                    font.pixelSize: KelvoraTheme.posterLinkSize
                     font.weight: Font.Medium
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 10
@@ -253,7 +253,7 @@ Item {
                 text: "Kelvora"
                 color: Qt.rgba(1, 1, 1, 0.95)
                 font.family: KelvoraTheme.font
-                font.pixelSize: 44
+                font.pixelSize: KelvoraTheme.posterBrandSize
                 font.weight: Font.ExtraBold
             }
         }

@@ -77,7 +77,7 @@ ScreenPage {
             Layout.fillWidth: true
             text: posterScreen.tip
             color: KelvoraTheme.muted
-            font.pixelSize: 13
+            font.pixelSize: KelvoraTheme.textSmall
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }

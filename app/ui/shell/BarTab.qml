@@ -12,6 +12,16 @@ AbstractButton {
     Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.selected: selected
+    // Qt gives a screen reader's press action to the Accessible attached object (made by the role and
+    // name above), which takes it and goes no further: without this handler the entry would ignore it.
+    // Enter presses it as Space does.
+    Accessible.onPressAction: button.clicked()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            button.clicked()
+        }
+    }
 
     contentItem: Item {
         Rectangle {
@@ -37,7 +47,7 @@ AbstractButton {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width - 4)
             text: button.label
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             font.weight: button.selected ? Font.Bold : Font.Normal
             color: button.selected ? KelvoraTheme.brand : KelvoraTheme.ink
             fontSizeMode: Text.HorizontalFit

@@ -78,7 +78,7 @@ Item {
                     anchors.bottom: parent.bottom
                     anchors.bottomMargin: 10
                     text: slot.modelData.label
-                    font.pixelSize: 12
+                    font.pixelSize: KelvoraTheme.textCaption
                     font.weight: slot.selected ? Font.Bold : Font.Normal
                     color: slot.selected ? KelvoraTheme.brand : KelvoraTheme.ink
                     fontSizeMode: Text.HorizontalFit

@@ -15,6 +15,15 @@ ApplicationWindow {
     minimumHeight: 640
     color: KelvoraTheme.background
     font.family: KelvoraTheme.font
+    // The controls that the kit does not draw itself (spinners, progress bars, scroll bars, tool tips)
+    // take the brand's colours instead of the toolkit's grey.
+    palette {
+        dark: KelvoraTheme.brand
+        mid: KelvoraTheme.brandSoft
+        midlight: KelvoraTheme.track
+        highlight: KelvoraTheme.brand
+        highlightedText: "white"
+    }
     // The host shows the window once it is built.
     visible: false
 

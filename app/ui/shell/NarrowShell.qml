@@ -1,36 +1,22 @@
 import QtQuick
-import QtQuick.Layouts
 import Kelvora
 
-// The narrow layout: every tab screen kept alive, only the selected one visible, over the bottom bar.
+// The narrow layout: the selected tab's screen over the bottom bar. The shell places the tab stacks in
+// `contentArea`; while the selected tab's stack holds pages opened from its screen (`covered`), it covers
+// the bar too, so that a page opened in this layout has the whole window.
 Item {
     id: narrow
     objectName: "narrowShell"
     required property Shell shell
+    property bool covered: false
+    readonly property Item contentArea: area
 
-    function back() {}
-    function visiblePage() {
-        const slot = tabScreens.itemAt(shell.current)
-        return slot ? slot.item : null
-    }
-
-    TabPages { id: pages; shell: narrow.shell }
-
-    StackLayout {
-        id: tabs
+    Item {
+        id: area
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: bar.top
-        currentIndex: narrow.shell.current
-        Repeater {
-            id: tabScreens
-            model: 5
-            delegate: Loader {
-                required property int index
-                sourceComponent: pages.screens[index]
-            }
-        }
+        anchors.bottom: narrow.covered ? parent.bottom : bar.top
     }
 
     BottomBar {
@@ -38,6 +24,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
+        visible: !narrow.covered
         shell: narrow.shell
     }
 }

@@ -1,27 +1,90 @@
 import QtQuick
+import QtQuick.Layouts
 import Kelvora
 
-// The five-tab shell: a bottom bar below 980 wide, a side bar from 980 on. The selected tab is the
-// shell's and stays across the switch.
+// The five-tab shell: a bottom bar below 980 wide, a side bar from 980 on. The five tab stacks (each
+// starting with its tab's screen) are made once and moved between the two layouts, so that crossing the
+// width keeps every screen and every page opened on a tab as it was: nothing is loaded again, and what
+// the person typed stays. In the narrow layout the selected tab's stack covers the bar while it holds
+// pages; in the wide one it sits beside the side bar.
 Item {
     id: view
     required property Shell shell
     readonly property bool wide: width >= 980
-    readonly property Item layout: wide ? wideLayout.item : narrowLayout.item
+    readonly property Item currentStack: stacks.item ? stacks.item.stack(shell.current) : null
 
-    function back() { if (layout) layout.back() }
-    function visiblePage() { return layout ? layout.visiblePage() : null }
+    function stackOf(tab) { return stacks.item ? stacks.item.stack(tab) : null }
+    function back() {
+        if (currentStack && currentStack.depth > 1)
+            currentStack.pop()
+    }
+    function visiblePage() { return currentStack ? currentStack.currentItem : null }
 
-    Loader {
+    // Puts the tab stacks into the content area of the layout shown; the keyboard focus stays where it
+    // was (moving an item to another parent takes the focus away from what it holds).
+    function placeStacks() {
+        const focused = Window.activeFocusItem
+        let inside = false
+        for (let p = focused; p && !inside; p = p.parent)
+            inside = p === stacks
+        stacks.parent = wide ? wideLayout.contentArea : narrowLayout.contentArea
+        if (inside && focused.visible)
+            focused.forceActiveFocus()
+    }
+    onWideChanged: placeStacks()
+    Component.onCompleted: placeStacks()
+
+    TabPages { id: pages; shell: view.shell }
+
+    NarrowShell {
         id: narrowLayout
         anchors.fill: parent
-        active: !view.wide
-        sourceComponent: NarrowShell { shell: view.shell }
+        visible: !view.wide
+        shell: view.shell
+        covered: !view.wide && view.currentStack !== null && view.currentStack.depth > 1
     }
-    Loader {
+    WideShell {
         id: wideLayout
         anchors.fill: parent
-        active: view.wide
-        sourceComponent: WideShell { shell: view.shell }
+        visible: view.wide
+        shell: view.shell
+    }
+
+    Loader {
+        id: stacks
+        anchors.fill: parent
+        // Another account (log in, log out, an account choice) starts every tab of the wide layout over
+        // at its first screen; the narrow layout keeps its tab screens and only the own tab follows the
+        // account. A language change makes the whole interface anew (Main.qml), this shell included, so
+        // it is left to that.
+        property string account: view.shell.ownKey
+        onAccountChanged: {
+            if (!view.wide)
+                return
+            active = false
+            active = true
+        }
+        sourceComponent: StackLayout {
+            currentIndex: view.shell.current
+            function stack(tab) { return tabStacks.itemAt(tab) }
+            Repeater {
+                id: tabStacks
+                model: 5
+                delegate: NavStack {
+                    required property int index
+                    objectName: "tabStack" + index
+                    initialItem: pages.screens[index]
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: view.shell
+        function onBackToFirst(tab) {
+            const stack = view.stackOf(tab)
+            if (stack && stack.depth > 1)
+                stack.pop(null)
+        }
     }
 }

@@ -42,7 +42,7 @@ Rectangle {
             Text {
                 text: "Kelvora"
                 color: "white"
-                font.pixelSize: 24
+                font.pixelSize: KelvoraTheme.textDisplay
                 font.weight: Font.Bold
             }
         }
@@ -59,6 +59,16 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 Accessible.selected: selected
+                // Qt gives a screen reader's press action to the Accessible attached object (made by the role
+                // and name above), which takes it and goes no further: without this handler the row would
+                // ignore it. Enter presses it as Space does.
+                Accessible.onPressAction: row.clicked()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                        event.accepted = true
+                        row.clicked()
+                    }
+                }
                 onClicked: side.shell.sideBarTapped(index)
 
                 background: Rectangle {
@@ -78,7 +88,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: row.modelData.label
                         color: row.selected ? KelvoraTheme.brandDeep : "white"
-                        font.pixelSize: 15
+                        font.pixelSize: KelvoraTheme.textLead
                         font.weight: row.selected ? Font.Bold : Font.Medium
                         elide: Text.ElideRight
                     }
@@ -101,7 +111,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: side.shell.accountName
                 color: "white"
-                font.pixelSize: 14
+                font.pixelSize: KelvoraTheme.textBody
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -112,7 +122,7 @@ Rectangle {
             Layout.fillWidth: true
             text: side.shell.siteHost
             color: Qt.rgba(1, 1, 1, 0.8)
-            font.pixelSize: 12
+            font.pixelSize: KelvoraTheme.textCaption
             elide: Text.ElideRight
         }
     }

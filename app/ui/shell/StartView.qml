@@ -8,20 +8,17 @@ Item {
     required property Start start
     required property Shell shell
 
-    // Goes back on the visible stack, if it can.
+    readonly property Item shellView: shellHolder.item
+
+    // Goes back one page on the visible stack, if it can.
     function back() {
-        if (stack.depth > 1)
-            stack.pop()
-        else if (stack.currentItem && stack.currentItem.back)
-            stack.currentItem.back()
+        if (shellView && shellHolder.visible)
+            shellView.back()
     }
 
-    // Reloads the loading frame of the page on top, if it has one.
+    // Reloads the loading frame of the visible page, if it has one.
     function reloadVisible() {
-        let page = stack.depth > 1 ? stack.currentItem : null
-        if (!page && stack.currentItem && stack.currentItem.visiblePage)
-            page = stack.currentItem.visiblePage()
-        const frame = findFrame(page)
+        const frame = shellView && shellHolder.visible ? findFrame(shellView.visiblePage()) : null
         if (frame)
             frame.reload()
     }
@@ -86,21 +83,17 @@ Item {
         onAction: view.start.startAgain()
     }
 
-    // The program's one navigation stack; in the narrow layout screens opened from a tab cover the shell.
-    NavStack {
-        id: stack
-        objectName: "rootStack"
+    // The shell is made once the session is running and stays for the run. Both ways in may run when
+    // the start view is made anew (a language change): setting `active` twice still makes one shell.
+    readonly property bool running: view.start !== null && view.start.face === Start.Running
+    onRunningChanged: if (running) shellHolder.active = true
+    Component.onCompleted: if (running) shellHolder.active = true
+
+    Loader {
+        id: shellHolder
         anchors.fill: parent
-        visible: view.start.face === Start.Running
+        active: false
+        visible: view.running
+        sourceComponent: ShellView { shell: view.shell }
     }
-
-    Component {
-        id: shellView
-        ShellView { shell: view.shell }
-    }
-
-    // The shell is made once the session is running and stays.
-    property bool running: start.face === Start.Running
-    onRunningChanged: if (running && stack.depth === 0) stack.push(shellView)
-    Component.onCompleted: if (running) stack.push(shellView, {}, StackView.Immediate)
 }

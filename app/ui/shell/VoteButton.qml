@@ -13,6 +13,13 @@ AbstractButton {
     height: 64
     Accessible.role: Accessible.Button
     Accessible.name: label
+    // Enter presses it as Space does.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true
+            button.clicked()
+        }
+    }
 
     background: Item {
         // A soft shadow, stronger when the vote tab is selected.

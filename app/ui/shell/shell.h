@@ -15,7 +15,7 @@ class Shell : public Screen
     // Whether the shell is on screen: only then does it answer tab requests.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(QString identity READ identity NOTIFY identityChanged)
-    // Grows whenever the identity text changes; the wide layout makes its stacks anew for each value.
+    // Grows whenever the identity text changes.
     Q_PROPERTY(int generation READ generation NOTIFY identityChanged)
     Q_PROPERTY(OwnScreen ownScreen READ ownScreen NOTIFY accountChanged)
     // "type:id": a new own screen is made whenever it changes.

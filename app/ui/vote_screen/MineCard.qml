@@ -45,14 +45,14 @@ GradientBox {
             spacing: 4
             Text {
                 text: AppState.t("your_election")
-                font.pixelSize: 12
+                font.pixelSize: KelvoraTheme.textCaption
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
             Text {
                 objectName: "mineName"
                 Layout.fillWidth: true
                 text: card.room.name || ""
-                font.pixelSize: 17
+                font.pixelSize: KelvoraTheme.textEmphasis
                 font.weight: Font.Bold
                 color: "white"
                 wrapMode: Text.Wrap
@@ -61,7 +61,7 @@ GradientBox {
             }
             Text {
                 text: AppState.t("open_ballot")
-                font.pixelSize: 13
+                font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold
                 color: "white"
             }

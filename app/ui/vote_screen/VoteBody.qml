@@ -34,7 +34,7 @@ Flickable {
         Text {
             Layout.fillWidth: true
             text: AppState.t("vote_intro")
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
         }
@@ -65,7 +65,7 @@ Flickable {
                     }
                     Text {
                         text: AppState.t("vote_code")
-                        font.pixelSize: 15
+                        font.pixelSize: KelvoraTheme.textLead
                         font.weight: Font.Bold
                         color: KelvoraTheme.ink
                     }
@@ -126,7 +126,7 @@ Flickable {
             Layout.fillWidth: true
             visible: body.votingNow.length === 0
             text: AppState.t("nothing_open")
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
         }

@@ -69,7 +69,7 @@ ScreenPage {
                 Layout.leftMargin: 22
                 Layout.rightMargin: 22
                 text: membersDialog.title
-                font.pixelSize: 18
+                font.pixelSize: KelvoraTheme.titleSize
                 font.weight: Font.Bold
                 color: KelvoraTheme.ink
                 horizontalAlignment: Text.AlignHCenter
@@ -81,7 +81,7 @@ ScreenPage {
             Accessible.name: membersDialog.title
             Accessible.description: text
             text: AppState.t("private_room")
-            font.pixelSize: 14
+            font.pixelSize: KelvoraTheme.textBody
             color: KelvoraTheme.muted
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

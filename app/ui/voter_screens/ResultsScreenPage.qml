@@ -34,7 +34,7 @@ ScreenPage {
                     visible: !body.results.visible
                     text: AppState.t("live_results_off")
                     color: KelvoraTheme.muted
-                    font.pixelSize: 15
+                    font.pixelSize: KelvoraTheme.textLead
                     wrapMode: Text.Wrap
                 }
                 Text {
@@ -44,7 +44,7 @@ ScreenPage {
                     visible: body.results.showNoPositions
                     text: AppState.t("no_positions")
                     color: KelvoraTheme.muted
-                    font.pixelSize: 15
+                    font.pixelSize: KelvoraTheme.textLead
                     wrapMode: Text.Wrap
                 }
                 Repeater {
@@ -65,7 +65,7 @@ ScreenPage {
                             visible: position.modelData.candidates.length === 0
                             text: AppState.t("no_candidates")
                             color: KelvoraTheme.muted
-                            font.pixelSize: 14
+                            font.pixelSize: KelvoraTheme.textBody
                         }
                         Repeater {
                             model: position.modelData.candidates

@@ -44,10 +44,19 @@ ScreenPage {
         return opened
     }
     // Only a return to this page reloads it: a stack that is cleared (a logout) never comes back here.
-    StackView.onActivated: {
-        if (reloadOnReturn) {
-            reloadOnReturn = false
-            screen.reload()
+    // The page is not always the stack's own page (in the shell it sits inside the own tab), so it
+    // watches what the stack shows rather than its own activation.
+    Connections {
+        target: page.reloadOnReturn ? Navigation.stackOf(page) : null
+        function onCurrentItemChanged() {
+            const top = target.currentItem
+            for (let p = page; p && top; p = p.parent) {
+                if (p === top) {
+                    page.reloadOnReturn = false
+                    screen.reload()
+                    return
+                }
+            }
         }
     }
 
@@ -120,7 +129,7 @@ ScreenPage {
                     visible: body.ballot.showNoPositions
                     text: AppState.t("no_positions")
                     color: KelvoraTheme.muted
-                    font.pixelSize: 14
+                    font.pixelSize: KelvoraTheme.textBody
                     wrapMode: Text.Wrap
                 }
 
@@ -140,7 +149,7 @@ ScreenPage {
                         Text {
                             Layout.fillWidth: true
                             text: position.modelData.name
-                            font.pixelSize: 16
+                            font.pixelSize: KelvoraTheme.textSubhead
                             font.weight: Font.Bold
                             color: KelvoraTheme.ink
                             wrapMode: Text.Wrap
@@ -152,7 +161,7 @@ ScreenPage {
                             visible: position.modelData.candidates.length === 0
                             text: AppState.t("no_candidates")
                             color: KelvoraTheme.muted
-                            font.pixelSize: 14
+                            font.pixelSize: KelvoraTheme.textBody
                         }
                         Repeater {
                             id: cards

@@ -2,8 +2,14 @@
 // archived cards, the narrow list and the wide grid; the award header, categories, vote buttons,
 // sharing and the campaign poster.
 #include "awards_fixtures.h"
+#include "interface_harness.h"
 #include "page_harness.h"
+#include "ui/awards_screens/award_screen.h"
+#include "ui/common/loader.h"
+#include "ui/shell/shell.h"
 
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QUrlQuery>
 
 using Reply = ScriptedServer::Reply;
@@ -29,6 +35,27 @@ QList<QQuickItem *> shownOnly(const QList<QQuickItem *> &items)
     return out;
 }
 
+// A screen reader's press action on the item, as the accessibility bus offers and calls it; false when
+// the item does not offer it.
+bool press(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return false;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// The scrolling view the item sits in, or null.
+QQuickItem *scrollerOf(QQuickItem *item)
+{
+    QQuickItem *view = item ? item->parentItem() : nullptr;
+    while (view && !view->inherits("QQuickFlickable"))
+        view = view->parentItem();
+    return view;
+}
+
 } // namespace
 
 class TestAwardsPages : public QObject
@@ -36,6 +63,8 @@ class TestAwardsPages : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
     void searchOnSubmitOnly()
     {
         PageHarness h;
@@ -153,6 +182,32 @@ private slots:
         QCOMPARE(h.server.requestsFor("award").at(0).query("id"), QString("12"));
     }
 
+    // A screen reader's press action opens an award from its card, and a nominee's campaign poster from
+    // the nominee's card.
+    void cardsAnswerThePressAction()
+    {
+        PageHarness h;
+        h.server.script("awards", Reply::json(awardsFixture("awards_top.json")));
+        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(h.open(listPage, 420, 1400));
+        QTRY_VERIFY(shownOnly(all(h, "chevron")).size() == 4);
+        QQuickItem *awardCard = nullptr;
+        for (QQuickItem *card : h.items()) {
+            if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "12")
+                awardCard = card;
+        }
+        QVERIFY(press(awardCard));
+        QTRY_COMPARE(h.depth(), 3);
+        QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
+        QTRY_VERIFY(h.find("awardName", h.top()));
+        QVERIFY(h.settled());
+
+        QQuickItem *nomineeCard = h.all("posterButton", h.top()).at(0)->parentItem()->parentItem();
+        QVERIFY(press(nomineeCard));
+        QTRY_COMPARE(h.depth(), 4);
+        QCOMPARE(h.top()->property("kind").toString(), QString("campaign"));
+    }
+
     void awardPageWhileVoting()
     {
         PageHarness h;
@@ -229,6 +284,75 @@ private slots:
         QCOMPARE(PageHarness::accessibleName(retry), h.state->t("retry"));
         h.click(retry);
         QTRY_VERIFY(h.find("awardName"));
+    }
+
+    // Tab brings every control it reaches into sight, so that Space never opens the vote sheet for a
+    // nominee the person cannot see.
+    void keyboardFocusIsScrolledIntoSight()
+    {
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(h.open(awardPage, 420, 400, {{"awardId", "12"}}));
+        QTRY_VERIFY(h.find("awardName"));
+        QTest::qWait(200); // the card grid places its tiles on the next frame
+        h.page()->forceActiveFocus();
+        QStringList reached;
+        qreal furthest = 0;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(h.window.get(), Qt::Key_Tab);
+            QQuickItem *focus = h.window->activeFocusItem();
+            QQuickItem *view = scrollerOf(focus);
+            if (!view)
+                continue;
+            reached.append(PageHarness::accessibleName(focus));
+            const QRectF seen = focus->mapRectToItem(view, focus->boundingRect());
+            QVERIFY2(seen.top() >= 0 && seen.bottom() <= view->height(), qPrintable(reached.last()));
+            furthest = std::max(furthest, view->property("contentY").toReal());
+        }
+        // The last vote button lies below the fold of this window: reaching it scrolled the page.
+        QVERIFY2(reached.contains("Vote"), qPrintable(reached.join(", ")));
+        QVERIFY(furthest > 0);
+    }
+
+    // The notice after a vote takes the focus, so a keyboard user reaches "Make a poster" before it goes;
+    // Escape dismisses it and leaves the page open, with the focus back on the page.
+    void voteNoticeTakesTheFocusAndEscapeDismissesIt()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        ui.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        qobject_cast<Shell *>(ui.rootObject("shell"))->setCurrent(1);
+        QTRY_VERIFY(ui.find("tabStack1"));
+        QQuickItem *stack = ui.find("tabStack1");
+        QQmlExpression push(qmlContext(stack), stack,
+                            QStringLiteral("push(\"%1\", { awardId: \"12\" })").arg(awardPage));
+        push.evaluate();
+        QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
+        QTRY_VERIFY(ui.find("awardName"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QQuickItem *page = ui.find("AwardScreenPage");
+        auto *screen = page->property("screen").value<AwardScreen *>();
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+
+        const QVariantMap award = screen->loader()->result().toMap();
+        screen->voteEnded(QString(), award, QStringLiteral("Msanii Bora wa Kiume"),
+                          {{"id", 501}, {"name", "Jabali Sauti"}});
+        QTRY_VERIFY(ui.find("voteNotice"));
+        QQuickItem *makePoster = ui.find("posterMake");
+        QTRY_COMPARE(ui.window->activeFocusItem(), makePoster);
+        QVERIFY(makePoster->property("visualFocus").toBool());
+
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(!screen->noticeShown());
+        QVERIFY(!ui.find("voteNotice"));
+        QTRY_VERIFY(!stack->property("busy").toBool());
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        QVERIFY(PageHarness::shown(page));
+        QVERIFY(ui.window->activeFocusItem() && page->isAncestorOf(ui.window->activeFocusItem()));
     }
 };
 

@@ -1,28 +1,22 @@
 #include "interface_harness.h"
+#include "shell_probe.h"
 #include "ui/shell/app_ui.h"
 #include "ui/shell/shell.h"
 #include "wait.h"
 
+#include <QFile>
 #include <QJsonArray>
-#include <QQmlContext>
-#include <QQmlExpression>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
 // The shell in its two layouts, its own tab per account type, and how it follows the session.
-// StackView's push takes any arguments, so it can only be called from QML.
-static void pushPage(QQuickItem *stack, const QString &url)
-{
-    QQmlExpression push(qmlContext(stack), stack, QStringLiteral("push(\"%1\")").arg(url));
-    push.evaluate();
-    QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
-}
-
 class TestShell : public QObject
 {
     Q_OBJECT
 
     static Shell *shellOf(const UiHarness &ui) { return qobject_cast<Shell *>(ui.rootObject("shell")); }
+    static qsizetype loads(const UiHarness &ui, const QString &action) { return ui.server.requestsFor(action).size(); }
 
     static QJsonObject account(const QString &type, const QJsonObject &room = {})
     {
@@ -284,6 +278,95 @@ private slots:
         QTRY_COMPARE(loads(), before + 1);
         QTest::keyClick(ui.window, Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE(loads(), before + 2);
+    }
+    // A language change makes the interface anew: one shell again, not two, so every tab screen is made
+    // (and "home" loaded) once, and the back action goes back one page instead of dropping a shell.
+    void languageChangeMakesOneShell_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void languageChangeMakesOneShell()
+    {
+        QFETCH(int, width);
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        // The home tab and the vote tab both read "home".
+        QTRY_COMPARE(loads(ui, "home"), 2);
+
+        ui.state->setLang(QStringLiteral("sw"));
+        QTRY_COMPARE(loads(ui, "home"), 4);
+        QTRY_COMPARE(allNamed(ui, "homePage").size(), 1);
+        QPointer<QQuickItem> home = ui.find("homePage");
+        QVERIFY(home);
+
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        // Nothing to go back to: the shell stays.
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QVERIFY(settled(stackOf(home)));
+        QTRY_VERIFY(shown(home));
+        // One page opened: the back action closes that page only.
+        pushPage(stackOf(home), QStringLiteral("qrc:/Kelvora/ui/shell/SuperAdminPage.qml"));
+        QTRY_VERIFY(ui.find("superAdminPage"));
+        QVERIFY(settled(stackOf(home)));
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QTRY_VERIFY(!ui.find("superAdminPage"));
+        QVERIFY(settled(stackOf(home)));
+        QVERIFY(shown(home));
+        QCOMPARE(loads(ui, "home"), 4);
+    }
+
+    // The ballot sits inside the own tab: closing a decision or the meeting opened from it loads the
+    // ballot again, in both layouts.
+    void ballotReloadsAfterADecisionOrTheMeeting_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void ballotReloadsAfterADecisionOrTheMeeting()
+    {
+        QFETCH(int, width);
+        QFile file(QStringLiteral(KELVORA_TEST_DATA "/members/ballot.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        UiHarness ui;
+        ui.scriptAccount(account("voter", {{"type", "private"}}));
+        ui.server.script("ballot", ScriptedServer::Reply::json(file.readAll()));
+        QVERIFY(ui.load(width, 860));
+        ui.start();
+        shellOf(ui)->setCurrent(3);
+        QTRY_VERIFY(ui.find("decision_9"));
+        QQuickItem *ballot = ui.find("VoterHomePage");
+        QCOMPARE(loads(ui, "ballot"), 1);
+
+        ui.find("decision_9")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_VERIFY(ui.find("DecisionScreenPage"));
+        QQuickItem *stack = stackOf(ui.find("DecisionScreenPage"));
+        QVERIFY(settled(stack));
+        QCOMPARE(loads(ui, "ballot"), 1);
+        run(stack, QStringLiteral("pop()"));
+        QTRY_COMPARE(loads(ui, "ballot"), 2);
+
+        QVERIFY(settled(stack));
+        QMetaObject::invokeMethod(ballot, "openMeeting");
+        QTRY_VERIFY(ui.find("MemberMeetingScreenPage"));
+        QVERIFY(settled(stack));
+        run(stack, QStringLiteral("pop()"));
+        QTRY_COMPARE(loads(ui, "ballot"), 3);
+        // The results change nothing on the ballot.
+        QVERIFY(settled(stack));
+        QMetaObject::invokeMethod(ballot, "openResults");
+        QTRY_VERIFY(ui.find("ResultsScreenPage"));
+        QVERIFY(settled(stack));
+        run(stack, QStringLiteral("pop()"));
+        QVERIFY(settled(stack));
+        QTRY_VERIFY(shown(ballot));
+        QCOMPARE(loads(ui, "ballot"), 3);
     }
 };
 

@@ -183,6 +183,32 @@ private slots:
         QVERIFY(!none.item("submitVotes"));
     }
 
+    // Tab (and the arrow keys within a position) bring the focused card into sight: the page scrolls
+    // down the ballot to the submit button.
+    void keyboardFocusIsScrolledIntoSight()
+    {
+        Harness h;
+        BallotPage p(h, fixture("ballot"), {420, 420});
+        p.page->forceActiveFocus();
+        QStringList reached;
+        qreal furthest = 0;
+        for (int i = 0; i < 12 && !reached.contains(QStringLiteral("Submit my votes")); ++i) {
+            QTest::keyClick(p.window.get(), Qt::Key_Tab);
+            QQuickItem *focus = p.window->activeFocusItem();
+            QQuickItem *view = focus ? focus->parentItem() : nullptr;
+            while (view && !view->inherits("QQuickFlickable"))
+                view = view->parentItem();
+            if (!view)
+                continue;
+            reached.append(accessibleName(focus));
+            const QRectF seen = focus->mapRectToItem(view, focus->boundingRect());
+            QVERIFY2(seen.top() >= 0 && seen.bottom() <= view->height(), qPrintable(reached.last()));
+            furthest = std::max(furthest, view->property("contentY").toReal());
+        }
+        QVERIFY2(reached.contains(QStringLiteral("Submit my votes")), qPrintable(reached.join(", ")));
+        QVERIFY(furthest > 0);
+    }
+
     // The meeting and a decision open on the stack; coming back loads the ballot again. The results
     // open from the title bar without a reload.
     void openedPagesReloadOnReturn()

@@ -1,0 +1,161 @@
+#include "core/app_state.h"
+#include "fakes.h"
+#include "scripted_server.h"
+#include "ui/shell/app_ui.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+// The kit's controls as a keyboard and a screen reader use them: Enter and Space press every button,
+// the confirmation shows where its focus is, and the cards answer the screen reader's press action.
+class TestKitControls : public QObject
+{
+    Q_OBJECT
+
+    // A window holding `body` (QML with the Kelvora module imported), shown offscreen.
+    struct Scene
+    {
+        ScriptedServer server;
+        FakePlatform platform;
+        AppState state{server.baseUrl(), platform.platform()};
+        QQmlEngine engine;
+        std::unique_ptr<QQuickWindow> window;
+
+        explicit Scene(const QByteArray &body)
+        {
+            state.api().setLang(QStringLiteral("en"));
+            app_ui::prepareEngine(engine, &state);
+            QQmlComponent component(&engine);
+            component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Kelvora\n"
+                              "Window {\n width: 420\n height: 600\n" +
+                                  body + "\n}\n",
+                              QUrl(QStringLiteral("qrc:/tests/scene.qml")));
+            window.reset(qobject_cast<QQuickWindow *>(component.create()));
+            if (!window) {
+                qWarning().noquote() << component.errorString();
+                return;
+            }
+            window->show();
+            if (!QTest::qWaitForWindowExposed(window.get()))
+                window.reset();
+        }
+
+        QQuickItem *find(const QString &name) const { return window ? window->findChild<QQuickItem *>(name) : nullptr; }
+    };
+
+    // The screen reader's press action, as the accessibility bus offers and calls it.
+    static bool press(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
+
+    void enterAndSpacePressEveryButton_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<int>("key");
+        const QList<QByteArray> kinds{"FilledButton", "TonalButton", "TextButton", "OutlinedButton", "BusyButton"};
+        const QList<QPair<const char *, int>> keys{
+            {"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
+        for (const QByteArray &kind : kinds) {
+            for (const auto &[name, key] : keys)
+                QTest::addRow("%s, %s", kind.constData(), name) << kind << key;
+        }
+    }
+    void enterAndSpacePressEveryButton()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(int, key);
+        Scene scene(button + " { objectName: \"button\"; text: \"Try again\"; property int presses: 0;"
+                             " onClicked: presses++ }");
+        QVERIFY(scene.window);
+        QQuickItem *item = scene.find(QStringLiteral("button"));
+        QVERIFY(item);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(item->hasActiveFocus());
+        QTest::keyClick(scene.window.get(), Qt::Key(key));
+        QCOMPARE(item->property("presses").toInt(), 1);
+        // A disabled button takes no key.
+        item->setEnabled(false);
+        QTest::keyClick(scene.window.get(), Qt::Key(key));
+        QCOMPARE(item->property("presses").toInt(), 1);
+    }
+
+    // A page that handles Enter on a button itself (the login's submit) is not pressed twice.
+    void aButtonsOwnEnterHandlerRunsAlone()
+    {
+        Scene scene("FilledButton { objectName: \"button\"; text: \"Log in\"; property int submits: 0;"
+                    " Keys.onReturnPressed: submits++; onClicked: submits++ }");
+        QVERIFY(scene.window);
+        QQuickItem *item = scene.find(QStringLiteral("button"));
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(scene.window.get(), Qt::Key_Return);
+        QCOMPARE(item->property("submits").toInt(), 1);
+    }
+
+    // The safe answer has the focus when the dialog opens, and shows it: Enter then refuses, in sight.
+    void confirmationShowsTheFocusOnItsSafeAnswer()
+    {
+        Scene scene("property int refusals: 0\n property int confirmations: 0\n"
+                    "ConfirmDialog { objectName: \"dialog\"; heading: \"Cancel the meeting vote?\";"
+                    " confirmText: \"Yes\"; onRefused: refusals++; onConfirmed: confirmations++ }");
+        QVERIFY(scene.window);
+        auto *dialog = scene.window->findChild<QObject *>(QStringLiteral("dialog"));
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QQuickItem *cancel = dialog->findChild<QQuickItem *>(QStringLiteral("dialogCancel"));
+        QVERIFY(cancel);
+        QVERIFY(cancel->hasActiveFocus());
+        QVERIFY(cancel->property("visualFocus").toBool());
+        auto *ring = cancel->property("background").value<QQuickItem *>();
+        QVERIFY(ring);
+        QVERIFY(ring->property("border").value<QObject *>()->property("width").toReal() >= 2);
+
+        QTest::keyClick(scene.window.get(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(scene.window->property("refusals").toInt(), 1);
+        QCOMPARE(scene.window->property("confirmations").toInt(), 0);
+    }
+
+    void cardsAnswerThePressAction()
+    {
+        Scene scene("NavStack {\n objectName: \"stack\"\n anchors.fill: parent\n"
+                    " initialItem: Column {\n  width: 400\n  property int taps: 0\n"
+                    "  TapCard { objectName: \"tapCard\"; width: 400; title: \"Meeting on now\"; onClicked: "
+                    "parent.taps++ }\n"
+                    "  LiveCard { objectName: \"liveCard\"; width: 400; item: ({ kind: \"award\", id: 12, title: "
+                    "\"Tuzo za Muziki\" }) }\n"
+                    " }\n}");
+        QVERIFY(scene.window);
+        QQuickItem *tap = scene.find(QStringLiteral("tapCard"));
+        QVERIFY(tap);
+        QVERIFY(press(tap));
+        QCOMPARE(tap->parentItem()->property("taps").toInt(), 1);
+
+        QQuickItem *stack = scene.find(QStringLiteral("stack"));
+        QQuickItem *live = scene.find(QStringLiteral("liveCard"));
+        QVERIFY(live);
+        QVERIFY(press(live));
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        auto *opened = stack->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(opened->objectName(), QStringLiteral("AwardScreenPage"));
+        QCOMPARE(opened->property("awardId").toString(), QStringLiteral("12"));
+    }
+};
+
+QTEST_MAIN(TestKitControls)
+#include "tst_kit_controls.moc"
