@@ -62,9 +62,10 @@ struct Case
 void measure(const Options &options, const QUrl &standIn, const Case &c, Results &results)
 {
     const double before = residentMb();
-    PageWindow view(standIn);
+    // The window's render thread writes these until the window is gone: they are made before it.
     std::mutex lock;
     QList<double> swaps; // frame ends, on the monotonic clock
+    PageWindow view(standIn);
     const double opened = nowMs();
     QString error;
     if (!view.open(c.page, c.size, c.properties, &error)) {
