@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace bench {
@@ -55,6 +56,9 @@ double median(QList<double> values);
 double percentile(QList<double> values, double p);
 double nowMs(); // the monotonic clock the program's timing marks use, in ms
 QString fixed(double value, int decimals = 1);
+// Runs the event loop until `done` says yes or `timeoutMs` passed; whether it said yes. It sleeps between
+// events (a wake-up every 20 ms), so that waiting takes no CPU from what is measured.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 
 // A stand-in service started for the run, ended with it.
 class StandIn
@@ -77,5 +81,6 @@ void measureStart(const Options &options, const QUrl &service, Results &results)
 void measureRequests(const Options &options, const QUrl &service, Results &results);
 void measurePoster(const Options &options, const QUrl &standIn, Results &results);
 void measureLists(const Options &options, const QUrl &standIn, Results &results);
+void measurePoll(const Options &options, const QUrl &standIn, Results &results);
 
 } // namespace bench

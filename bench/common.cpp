@@ -1,5 +1,8 @@
 #include "bench.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <algorithm>
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -36,6 +39,19 @@ double nowMs()
 QString fixed(double value, int decimals)
 {
     return std::isnan(value) ? QStringLiteral("-") : QString::number(value, 'f', decimals);
+}
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    const double deadline = nowMs() + timeoutMs;
+    QTimer wake;
+    wake.start(20);
+    while (!done()) {
+        if (nowMs() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 StandIn::StandIn(const QString &program, const QString &seed)

@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("kelvora-bench"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Measures Kelvora's start, requests, poster and long lists against their goals and prints "
-                       "the table. The program and the floor take turns; every figure is a median, a "
-                       "percentile or a ratio of medians of one run."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Measures Kelvora's start, requests, poster, meeting poll and long lists against their goals and prints "
+        "the table. The program and the floor take turns; every figure is a median, a "
+        "percentile or a ratio of medians of one run."));
     parser.addHelpOption();
     const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few runs of everything (a smoke test)."));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs of each side (default 10)."),
@@ -73,9 +73,10 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Measure start and requests against this service address "
                                                     "instead of a stand-in started here."),
                                      QStringLiteral("URL"));
-    const QCommandLineOption only(QStringLiteral("only"),
-                                  QStringLiteral("Only these measures: start, requests, poster, lists (comma list)."),
-                                  QStringLiteral("LIST"));
+    const QCommandLineOption only(
+        QStringLiteral("only"),
+        QStringLiteral("Only these measures: start, requests, poster, poll, lists (comma list)."),
+        QStringLiteral("LIST"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Also write the table to FILE."),
                                  QStringLiteral("FILE"));
     parser.addOptions({quick, runs, service, only, out});
@@ -117,6 +118,11 @@ int main(int argc, char *argv[])
         const QUrl url = standIn();
         if (!url.isEmpty())
             bench::measurePoster(options, url, results);
+    }
+    if (wanted(QStringLiteral("poll"))) {
+        const QUrl url = standIn();
+        if (!url.isEmpty())
+            bench::measurePoll(options, url, results);
     }
     if (wanted(QStringLiteral("lists")))
         bench::measureLists(options, QUrl(), results);

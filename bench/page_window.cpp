@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QQmlComponent>
 
 namespace bench {
@@ -29,6 +30,29 @@ PageWindow::PageWindow(const QUrl &service)
     platform.store = &m_store;
     m_state = std::make_unique<AppState>(service, platform);
     QCoro::waitFor(m_state->start());
+}
+
+namespace {
+
+// The reason the login failed, empty when it did not.
+QCoro::Task<QString> logIn(AppState *state, QString identifier, QString password)
+{
+    try {
+        const std::optional<QJsonArray> choices = co_await state->login(identifier, password);
+        if (choices)
+            co_return QStringLiteral("%1 has several accounts to choose from").arg(identifier);
+    } catch (const ApiException &e) {
+        co_return e.message;
+    }
+    co_return QString();
+}
+
+} // namespace
+
+bool PageWindow::login(const QString &identifier, const QString &password, QString *error)
+{
+    *error = QCoro::waitFor(logIn(m_state.get(), identifier, password));
+    return error->isEmpty();
 }
 
 PageWindow::~PageWindow()
@@ -88,17 +112,6 @@ QQuickItem *PageWindow::find(const QString &name, QQuickItem *in) const
             return found;
     }
     return nullptr;
-}
-
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    const double deadline = nowMs() + timeoutMs;
-    while (!done()) {
-        if (nowMs() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
 }
 
 } // namespace bench

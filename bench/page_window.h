@@ -30,6 +30,9 @@ class PageWindow
 public:
     explicit PageWindow(const QUrl &service);
     ~PageWindow();
+    // Logs the session in (an account of the stand-in's demo with one room); false, with the reason in
+    // `error`, when that fails. Before `open`.
+    bool login(const QString &identifier, const QString &password, QString *error);
     // Loads the page with its properties; false (with the reason in `error`) on failure.
     bool open(const QString &pageUrl, QSize size, const QVariantMap &properties, QString *error);
     QQuickWindow *window() const { return m_window.get(); }
@@ -43,8 +46,5 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 };
-
-// Runs the event loop until `done` says yes or `timeoutMs` passed; whether it said yes.
-bool waitUntil(const std::function<bool()> &done, int timeoutMs);
 
 } // namespace bench
