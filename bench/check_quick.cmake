@@ -5,7 +5,8 @@ if(NOT code EQUAL 0)
     message(FATAL_ERROR "kelvora-bench --quick ended with ${code}\n${out}\n${err}")
 endif()
 foreach(row "First frame / floor's first frame" "Home cards shown / floor's first frame"
-        "Peak memory with home cards / floor's" "KelvoraApi / plain loop" "Poster PNG 1080x1920")
+        "Peak memory with home cards / floor's" "KelvoraApi / plain loop" "Poster PNG 1080x1920"
+        "Meeting poll: CPU time of one cycle" "Awards list (narrow): frame time scrolling, 99th")
     string(FIND "${out}" "| ${row}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "The table has no row \"${row}\":\n${out}\n${err}")

@@ -55,7 +55,7 @@ void measurePoll(const Options &options, const QUrl &standIn, Results &results)
     waitUntil([] { return false; }, windowMs); // the first load's last frames
 
     QList<double> poll, idle, drawn;
-    const int cycles = qMax(options.runs, 10) * 2;
+    const int cycles = options.quick ? 2 : qMax(options.runs, 10) * 2;
     for (int run = 0; run < cycles; ++run) {
         for (int side = 0; side < 2; ++side) {
             const bool polling = (run + side) % 2 == 0;
