@@ -25,7 +25,16 @@ QString cpuName()
     return QSysInfo::currentCpuArchitecture();
 }
 
-QString table(const bench::Results &results, const bench::Options &options)
+// The machine's load average (1, 5, 15 minutes): other work on the machine weighs on every figure.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromUtf8(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+QString table(const bench::Results &results, const bench::Options &options, const QString &loadAtStart)
 {
     QString out;
     out += QStringLiteral("Kelvora benchmark, %1\n").arg(QDateTime::currentDateTime().toString(Qt::ISODate));
@@ -33,6 +42,7 @@ QString table(const bench::Results &results, const bench::Options &options)
                .arg(cpuName())
                .arg(QThread::idealThreadCount())
                .arg(QSysInfo::prettyProductName(), QGuiApplication::platformName());
+    out += QStringLiteral("Load average: %1 at the start, %2 at the end\n").arg(loadAtStart, loadAverage());
     if (options.quick)
         out += QStringLiteral("Quick mode: too few runs for the figures to mean anything.\n");
     out += QLatin1Char('\n');
@@ -93,6 +103,7 @@ int main(int argc, char *argv[])
         options.only = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
     auto wanted = [&](const QString &name) { return options.only.isEmpty() || options.only.contains(name); };
 
+    const QString loadAtStart = loadAverage();
     bench::Results results;
     // The stand-in service with the demo data, started before anything is timed.
     std::unique_ptr<bench::StandIn> demo;
@@ -127,7 +138,7 @@ int main(int argc, char *argv[])
     if (wanted(QStringLiteral("lists")))
         bench::measureLists(options, QUrl(), results);
 
-    const QString text = table(results, options);
+    const QString text = table(results, options, loadAtStart);
     std::fputs(qPrintable(text), stdout);
     if (parser.isSet(out)) {
         QFile file(parser.value(out));
