@@ -1,3 +1,4 @@
+#include "bench_marks.h"
 #include "core/app_state.h"
 #include "demo_sandbox.h"
 #include "desktop_clipboard.h"
@@ -122,10 +123,14 @@ int main(int argc, char *argv[])
     app_ui::prepareEngine(engine, &state);
     sharer.attach(&state, Toasts::create(&engine, &engine));
     images.attach(&state);
-    std::function<void(QQuickWindow *)> beforeShow;
+    const std::function<void(QQuickWindow *)> beforeShow = [](QQuickWindow *window) {
+        // The benchmark's timing marks (off unless asked for): the first frame, then the home tab's cards.
+        bench_marks::watch(window, "home-cards",
+                           [](QQuickItem *root) { return bench_marks::holdsShown(root, QStringLiteral("liveCards")); });
 #ifdef Q_OS_WIN
-    beforeShow = [](QQuickWindow *window) { win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId())); };
+        win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId()));
 #endif
+    };
     if (!showInterface(engine, app_ui::mainUrl(), beforeShow)) {
         qCritical("The interface could not be loaded.");
         return 1;

@@ -27,9 +27,10 @@ int main(int argc, char **argv)
                                       QStringLiteral("SQLite database file (default: in memory)."),
                                       QStringLiteral("FILE"), QStringLiteral(":memory:"));
     const QCommandLineOption seedOption(QStringLiteral("seed"),
-                                        QStringLiteral("Start from the demo data or from nothing; wipes an existing "
-                                                       "database file. Default: demo data for a new database."),
-                                        QStringLiteral("demo|empty"));
+                                        QStringLiteral("Start from the demo data, the demo data with long lists "
+                                                       "(large) or nothing; wipes an existing database file. "
+                                                       "Default: demo data for a new database."),
+                                        QStringLiteral("demo|empty|large"));
     const QCommandLineOption logOption(QStringLiteral("log"),
                                        QStringLiteral("Write the log to FILE (default: standard error)."),
                                        QStringLiteral("FILE"));
@@ -45,8 +46,9 @@ int main(int argc, char **argv)
     if (!portOk || port > 65535)
         return fail(QStringLiteral("--port takes a number from 0 to 65535"));
     const QString seed = parser.value(seedOption);
-    if (parser.isSet(seedOption) && seed != QLatin1String("demo") && seed != QLatin1String("empty"))
-        return fail(QStringLiteral("--seed takes \"demo\" or \"empty\""));
+    if (parser.isSet(seedOption) && seed != QLatin1String("demo") && seed != QLatin1String("empty") &&
+        seed != QLatin1String("large"))
+        return fail(QStringLiteral("--seed takes \"demo\", \"empty\" or \"large\""));
     if (parser.isSet(logOption) && !Log::open(parser.value(logOption)))
         return fail(QStringLiteral("cannot write the log file %1").arg(parser.value(logOption)));
 
@@ -58,7 +60,9 @@ int main(int argc, char **argv)
         if (parser.isSet(seedOption) || !db.hasSchema()) {
             db.dropAll();
             db.createSchema();
-            if (seed != QLatin1String("empty"))
+            if (seed == QLatin1String("large"))
+                seedLarge(db);
+            else if (seed != QLatin1String("empty"))
                 seedDemo(db);
         }
     } catch (const DbError &e) {

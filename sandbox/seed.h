@@ -9,6 +9,8 @@
 
 // Fills an empty database with the demo data (dates relative to the sandbox clock).
 void seedDemo(const Db &db);
+// The demo data plus an award with 50 categories of 40 nominees and a long awards list (the benchmark's).
+void seedLarge(const Db &db);
 
 // Helpers shared by the parts of the demo data.
 class Seeder

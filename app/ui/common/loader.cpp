@@ -23,6 +23,12 @@ void Loader::reload()
     run();
 }
 
+void Loader::poll()
+{
+    m_begun = true;
+    run(false);
+}
+
 void Loader::retry()
 {
     m_loading = true;
@@ -37,12 +43,14 @@ void Loader::restart()
     retry();
 }
 
-QCoro::Task<> Loader::run()
+QCoro::Task<> Loader::run(bool seen)
 {
     QPointer<Loader> self = this;
     const int generation = ++m_generation;
-    ++m_running;
-    emit changed();
+    if (seen) {
+        ++m_running;
+        emit changed();
+    }
     std::optional<QVariant> answer;
     std::optional<ApiException> failure;
     try {
@@ -52,9 +60,11 @@ QCoro::Task<> Loader::run()
     }
     if (!self)
         co_return;
-    --m_running;
+    if (seen)
+        --m_running;
     if (generation != m_generation) {
-        emit changed();
+        if (seen)
+            emit changed();
         co_return;
     }
     if (failure) {

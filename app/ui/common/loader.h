@@ -44,6 +44,10 @@ public:
     Q_INVOKABLE void begin();
     // Fetches again and keeps showing the last result meanwhile; a failure then is not shown.
     Q_INVOKABLE void reload();
+    // The same, unseen (a timer's reload): no pull-to-refresh spinner, no change signalled until the answer
+    // is in. A screen that follows the service every few seconds would otherwise flash the spinner and draw
+    // its frames every time.
+    void poll();
     // Shows the spinner again, then fetches (the retry button of the error panel).
     Q_INVOKABLE void retry();
     // Drops the result and starts over with the spinner.
@@ -55,7 +59,7 @@ signals:
     void finished();
 
 private:
-    QCoro::Task<> run();
+    QCoro::Task<> run(bool seen = true);
     QVariant errorValue() const { return m_error ? QVariant(*m_error) : QVariant(); }
 
     AppState *m_state;
@@ -66,5 +70,5 @@ private:
     std::optional<QVariant> m_result;
     // Only the latest load may change what is shown.
     int m_generation = 0;
-    int m_running = 0;
+    int m_running = 0; // the seen reloads under way
 };

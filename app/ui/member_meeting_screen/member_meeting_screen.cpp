@@ -43,7 +43,7 @@ void MemberMeetingScreen::setPollInterval(int ms)
 void MemberMeetingScreen::tick()
 {
     if (!m_busy)
-        m_loader->reload();
+        m_loader->poll();
 }
 
 void MemberMeetingScreen::reload()

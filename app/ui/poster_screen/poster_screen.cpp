@@ -22,6 +22,8 @@
 namespace {
 
 constexpr QSize posterSize(1080, 1920);
+// Qt's PNG quality: 80 is zlib's level 1.
+constexpr int pngQuality = 80;
 
 } // namespace
 
@@ -191,13 +193,16 @@ QCoro::Task<QByteArray> PosterScreen::capture(QPointer<QQuickItem> poster)
     const auto done = co_await qCoro(grab.data(), &QQuickItemGrabResult::ready, std::chrono::seconds(10));
     if (!done)
         co_return QByteArray();
-    const QImage image = grab->image();
+    // The backdrop covers the whole poster, so it has no transparent pixel: without the alpha channel and
+    // with light compression the PNG is made in half the time (half as large again, still under half a
+    // megabyte for a messenger).
+    const QImage image = grab->image().convertToFormat(QImage::Format_RGB888);
     if (image.isNull())
         co_return QByteArray();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG", pngQuality))
         co_return QByteArray();
     co_return png;
 }

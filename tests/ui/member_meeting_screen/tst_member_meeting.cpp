@@ -336,6 +336,28 @@ private slots:
         delete screen;
     }
 
+    // A poll runs unseen: no pull-to-refresh spinner and nothing signalled while its answer is on the way
+    // (every few seconds for a whole meeting, that would flash on screen and draw frames for nothing); the
+    // answer then shows as any other.
+    void pollIsUnseen()
+    {
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, withMotion(fixture("meeting"), {{"mine", false}}));
+        Reply slow = json(withMotion(fixture("meeting"), {{"mine", true}}));
+        slow.delayMs = 400;
+        h.server.rescript("my_meeting", slow);
+        QSignalSpy changes(screen->loader(), &Loader::changed);
+        const qsizetype sent = h.server.requestsFor("my_meeting").size();
+        screen->setPollInterval(20);
+        QTRY_VERIFY(h.server.requestsFor("my_meeting").size() > sent);
+        screen->setPollInterval(600000);
+        QVERIFY(!screen->loader()->reloading());
+        QCOMPARE(changes.count(), 0);
+        QTRY_COMPARE(screen->view().value("motion").toMap().value("shows").toString(), QString("voted"));
+        QVERIFY(!screen->loader()->reloading());
+        delete screen;
+    }
+
     // While a post runs the poll skips its ticks.
     void pollSkipsTicksWhileBusy()
     {

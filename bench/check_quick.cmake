@@ -1,0 +1,18 @@
+# Runs `kelvora-bench --quick` and checks that it ends well and prints a row of each measure. The figures
+# themselves are not checked: a timed test fails at random on a shared machine.
+execute_process(COMMAND ${BENCH} --quick RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kelvora-bench --quick ended with ${code}\n${out}\n${err}")
+endif()
+foreach(row "First frame / floor's first frame" "Home cards shown / floor's first frame"
+        "Peak memory with home cards / floor's" "KelvoraApi / plain loop" "Poster PNG 1080x1920"
+        "Meeting poll: CPU time of one cycle" "Awards list (narrow): frame time scrolling, 99th")
+    string(FIND "${out}" "| ${row}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "The table has no row \"${row}\":\n${out}\n${err}")
+    endif()
+endforeach()
+if(out MATCHES "\\| +(nan|inf|-) \\|")
+    message(FATAL_ERROR "The table has a figure that is not a number:\n${out}")
+endif()
+message(STATUS "${out}")
