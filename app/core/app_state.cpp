@@ -20,6 +20,7 @@ AppState::AppState(const QUrl &baseUrl, Platform platform, QObject *parent)
     : QObject(parent)
     , m_api(new KelvoraApi(baseUrl, this))
     , m_platform(platform)
+    , m_notifications(new Notifications(this))
 {
 }
 
@@ -88,6 +89,7 @@ QCoro::Task<> AppState::start()
     m_startError.reset();
     const std::optional<QString> lang = co_await m_platform.store->read(QStringLiteral("lang"));
     m_api->setLang(lang.value_or(QStringLiteral("sw")));
+    co_await m_notifications->restore();
     m_api->setDevice(QStringLiteral("Windows app"));
     std::optional<QString> token = co_await m_platform.store->read(QStringLiteral("token"));
     // A stored token that cannot go into a header is dropped; the greeting then asks for a fresh one.

@@ -2,6 +2,7 @@
 
 #include "core/i18n.h"
 #include "core/kelvora_api.h"
+#include "core/notifications.h"
 #include "core/platform.h"
 
 #include <QJSValue>
@@ -34,6 +35,7 @@ class AppState : public QObject
     Q_PROPERTY(QString type READ type NOTIFY changed)
     Q_PROPERTY(QVariant room READ roomValue NOTIFY changed)
     Q_PROPERTY(QString site READ site NOTIFY changed)
+    Q_PROPERTY(Notifications *notifications READ notificationsObject CONSTANT)
     Q_PROPERTY(QVariant tabRequest READ tabRequestValue WRITE setTabRequestValue NOTIFY tabRequestChanged)
 
 public:
@@ -47,6 +49,7 @@ public:
 
     KelvoraApi &api() { return *m_api; }
     const Platform &platform() const { return m_platform; }
+    Notifications &notifications() { return *m_notifications; }
 
     bool ready() const { return m_ready; }
     std::optional<QString> startError() const { return m_startError; }
@@ -97,6 +100,7 @@ private:
     QVariantMap appValue() const { return m_app.toVariantMap(); }
     QVariant roomValue() const;
     QVariant tabRequestValue() const;
+    Notifications *notificationsObject() const { return m_notifications; }
     void setTabRequestValue(const QVariant &value);
 
     KelvoraApi *m_api;
@@ -108,4 +112,5 @@ private:
     QJsonObject m_app;
     QString m_csrf;
     std::optional<int> m_tabRequest;
+    Notifications *m_notifications;
 };

@@ -6,12 +6,14 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // The native services the application needs from the program that hosts it. The host installs real
 // implementations at start; tests install fakes that record what was asked.
 
-// Per-user protected key-value storage. The program keeps exactly two values there: "lang" and "token".
+// Per-user protected key-value storage. The program keeps three values there: "lang", "token"
+// and "notify" (whether desktop notifications are on).
 class SecureStore
 {
 public:
@@ -67,6 +69,27 @@ public:
     virtual void setText(const QString &text) = 0;
 };
 
+// The desktop's notifications, for what happens while the person looks elsewhere. A notification carries
+// the route of the page it is about (its target); a click on it hands the target back.
+class Notifier
+{
+public:
+    virtual ~Notifier() = default;
+    // Shows it without waiting for the desktop; where no notification service answers, nothing shows.
+    virtual void show(const QString &title, const QString &body, const QString &target) = 0;
+    void onClicked(std::function<void(const QString &target)> handler) { m_clicked = std::move(handler); }
+
+protected:
+    void clicked(const QString &target)
+    {
+        if (m_clicked)
+            m_clicked(target);
+    }
+
+private:
+    std::function<void(const QString &)> m_clicked;
+};
+
 // The services as one bundle, owned by whoever installed them (the host, or a test).
 struct Platform
 {
@@ -76,4 +99,5 @@ struct Platform
     ImagePicker *images = nullptr;
     Haptics *haptics = nullptr;
     Clipboard *clipboard = nullptr;
+    Notifier *notifier = nullptr; // none: nothing is ever shown
 };

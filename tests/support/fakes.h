@@ -95,6 +95,24 @@ public:
     }
 };
 
+class FakeNotifier : public Notifier
+{
+public:
+    struct Shown
+    {
+        QString title;
+        QString body;
+        QString target;
+    };
+    QList<Shown> shown;
+    void show(const QString &title, const QString &body, const QString &target) override
+    {
+        shown.append({title, body, target});
+    }
+    // The person clicks the notification about `target`.
+    void click(const QString &target) { clicked(target); }
+};
+
 // Every fake at once, for tests that make an AppState.
 struct FakePlatform
 {
@@ -104,5 +122,6 @@ struct FakePlatform
     FakeImagePicker images;
     FakeHaptics haptics;
     FakeClipboard clipboard;
-    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard}; }
+    FakeNotifier notifier;
+    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard, &notifier}; }
 };

@@ -51,6 +51,37 @@ ScreenPage {
                 onChosen: code => screen.setLang(code)
             }
 
+            SectionTitle {
+                Layout.fillWidth: true
+                title: AppState.t("notifications")
+                icon: "notifications"
+            }
+            Card {
+                Layout.fillWidth: true
+                implicitHeight: notifyRow.implicitHeight + 24
+                RowLayout {
+                    id: notifyRow
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 12
+                    Text {
+                        Layout.fillWidth: true
+                        text: AppState.t("notify_switch")
+                        wrapMode: Text.Wrap
+                        font.family: KelvoraTheme.font
+                        font.pixelSize: KelvoraTheme.textBody
+                        color: KelvoraTheme.ink
+                    }
+                    Switch {
+                        objectName: "notifySwitch"
+                        checked: screen.notificationsOn
+                        Accessible.name: AppState.t("notify_switch")
+                        palette.highlight: KelvoraTheme.brand
+                        onToggled: screen.setNotificationsOn(checked)
+                    }
+                }
+            }
+
             Card {
                 objectName: "links"
                 Layout.fillWidth: true

@@ -16,7 +16,20 @@ const QString createRoomTarget = QStringLiteral("create_room");
 void AccountScreen::start()
 {
     connect(state(), &AppState::changed, this, &AccountScreen::changed);
+    connect(&state()->notifications(), &Notifications::enabledChanged, this, &AccountScreen::notificationsChanged);
     emit changed();
+    emit notificationsChanged();
+}
+
+bool AccountScreen::notificationsOn() const
+{
+    return state() && state()->notifications().enabled();
+}
+
+void AccountScreen::setNotificationsOn(bool on)
+{
+    if (state())
+        state()->notifications().setEnabled(on);
 }
 
 bool AccountScreen::signedIn() const

@@ -24,6 +24,8 @@ class AccountScreen : public Screen
     Q_PROPERTY(QString lang READ lang NOTIFY changed)
     // The link rows: `label`, `icon` and `target` (a site path, or "create_room" for the wizard).
     Q_PROPERTY(QVariantList links READ links NOTIFY changed)
+    // Desktop notifications while the window is in the background; on until switched off.
+    Q_PROPERTY(bool notificationsOn READ notificationsOn NOTIFY notificationsChanged)
     Q_PROPERTY(bool loggingOut READ loggingOut NOTIFY loggingOutChanged)
 
 public:
@@ -38,12 +40,15 @@ public:
     QString lang() const;
     QVariantList links() const;
     bool loggingOut() const { return m_loggingOut; }
+    bool notificationsOn() const;
 
     // The role text of an account type: organizer, voter, super administrator, or "" for any other.
     static QString roleKey(const QString &type);
 
     // Switches the whole interface to "sw" or "en"; choosing the current language does nothing.
     Q_INVOKABLE void setLang(const QString &code);
+    // Stored like the language, for the next start too.
+    Q_INVOKABLE void setNotificationsOn(bool on);
     // Opens a link row's site page in the browser (the wizard row is opened by the page).
     Q_INVOKABLE void openLink(const QString &target);
     // Logs out (after the page's confirmation); the account is dropped even without a connection.
@@ -52,6 +57,7 @@ public:
 signals:
     void changed();
     void loggingOutChanged();
+    void notificationsChanged();
 
 protected:
     void start() override;

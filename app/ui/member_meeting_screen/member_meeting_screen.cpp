@@ -62,10 +62,54 @@ QCoro::Task<QVariant> MemberMeetingScreen::fetch()
 // say) never brings back what the meeting was before.
 void MemberMeetingScreen::loaded()
 {
-    if (m_loader->hasResult())
+    if (m_loader->hasResult()) {
         m_data = m_loader->result().toJsonObject();
+        tellNews();
+    }
     rebuild();
     emit changed();
+}
+
+// While the member looks elsewhere, a motion the chair opens and proxy votes that fall due are told by a
+// desktop notification, each once. What the first answer shows the member sees on opening the screen.
+void MemberMeetingScreen::tellNews()
+{
+    const bool first = !m_followed;
+    m_followed = true;
+    if (!isObject(*m_data, "meeting"))
+        return;
+    const QJsonObject motion = object(*m_data, "current");
+    if (text(motion, "status") != QLatin1String("open"))
+        return;
+    qsizetype due = 0;
+    for (const QJsonObject &member : objects(*m_data, "proxies"))
+        due += flag(member, "voted") ? 0 : 1;
+    Notifications &news = state()->notifications();
+    const QString id = text(motion, "id");
+    const QString opened = QStringLiteral("motion:") + id;
+    const QString proxies = QStringLiteral("proxies:") + id;
+    if (first) {
+        news.markSeen(opened);
+        if (due > 0)
+            news.markSeen(proxies);
+        return;
+    }
+    const QString title = text(motion, "title");
+    const QString target = Notifications::meetingTarget;
+    if (!news.seen(opened)) {
+        QString body = title;
+        if (due > 0) {
+            body += QLatin1Char('\n') + state()->t(QStringLiteral("mm_note_proxies"), {{QStringLiteral("n"), due}});
+            news.markSeen(proxies);
+        }
+        news.notify(opened, state()->t(QStringLiteral("mm_note_open"), {{QStringLiteral("n"), text(motion, "number")}}),
+                    body, target);
+    } else if (due > 0) {
+        news.notify(proxies, state()->t(QStringLiteral("pr_note_due"), {}),
+                    state()->t(QStringLiteral("pr_note_due_body"),
+                               {{QStringLiteral("title"), title}, {QStringLiteral("n"), due}}),
+                    target);
+    }
 }
 
 std::optional<QString> MemberMeetingScreen::error() const

@@ -81,6 +81,7 @@ private:
 
     QCoro::Task<QVariant> fetch();
     void loaded();
+    void tellNews();
     void tick();
     void rebuild();
     QVariantMap motionView(const QJsonObject &motion, bool present) const;
@@ -94,4 +95,6 @@ private:
     QVariantMap m_view;
     std::optional<Pending> m_pending;
     QTimer m_poll;
+    // The first answer was looked at: what it shows is not news.
+    bool m_followed = false;
 };

@@ -32,7 +32,20 @@ ScreenPage {
 
     // What the ballot opens. When the member comes back from the meeting or a decision, the ballot is
     // loaded again; the results change nothing on it.
-    function openMeeting() { return openAndReload("memberMeeting", {}) }
+    function openMeeting() {
+        meetingPage = openAndReload("memberMeeting", {})
+        return meetingPage
+    }
+    // The meeting page while it is open (it clears itself when the page goes).
+    property Item meetingPage: null
+    // A click on a notification about the meeting brings the member to it (the shell shows this tab).
+    Connections {
+        target: AppState.notifications
+        function onOpened(target) {
+            if (target === "memberMeeting" && !page.meetingPage)
+                page.openMeeting()
+        }
+    }
     function openDecision(decisionId) { return openAndReload("decision", { decisionId: decisionId }) }
     function openResults() { return Navigation.open(page, "results") }
 

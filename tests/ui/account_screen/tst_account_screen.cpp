@@ -153,6 +153,35 @@ private slots:
         QVERIFY(h.server.requestsFor("logout").size() <= 2); // Qt itself may resend once on a cut
     }
 
+    // On by default; the switch turns them off for this run and, stored, for the next start.
+    void notificationSwitchIsStored()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        QQuickItem *toggle = h.find("notifySwitch");
+        QVERIFY(PageHarness::shown(toggle));
+        QVERIFY(toggle->property("checked").toBool());
+        h.click(toggle);
+        QTRY_VERIFY(!h.state->notifications().enabled());
+        QCOMPARE(h.fakes.store.writes, QStringList{QStringLiteral("notify=0")});
+        QVERIFY(!toggle->property("checked").toBool());
+
+        const auto startedOn = [](const QHash<QString, QString> &stored) {
+            ScriptedServer server;
+            server.script(QStringLiteral("hello"), Reply::json("{\"success\":true,\"app\":{\"min_build\":1}}"));
+            server.script(QStringLiteral("me"), Reply::json("{\"success\":true,\"account\":null}"));
+            FakePlatform fakes;
+            fakes.store.values = stored;
+            fakes.store.values.insert(QStringLiteral("token"), QStringLiteral("device-1"));
+            AppState state(server.baseUrl(), fakes.platform());
+            await(state.start());
+            return state.notifications().enabled();
+        };
+        QVERIFY(!startedOn(h.fakes.store.values));
+        QVERIFY(startedOn({}));
+        QVERIFY(startedOn({{QStringLiteral("notify"), QStringLiteral("1")}}));
+    }
+
     void guestPageHasNoLogoutButton()
     {
         PageHarness h;
@@ -288,8 +317,10 @@ private slots:
         QVERIFY(h.open(pageUrl));
         // Every control can be reached with Tab, in reading order, and has a name.
         const QStringList names = h.tabOrder();
-        QCOMPARE(names, (QStringList{"Rudi", "Ingia", "Kiswahili", "English", "Jiunge na uchaguzi",
-                                     "Unda chumba cha uchaguzi", "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
+        QCOMPARE(names,
+                 (QStringList{"Rudi", "Ingia", "Kiswahili", "English",
+                              "Niarifu kura zikifunguliwa au malipo yakiisha Kelvora ikiwa nyuma", "Jiunge na uchaguzi",
+                              "Unda chumba cha uchaguzi", "Msaada", "Sera ya faragha", "Vigezo na masharti"}));
 
         // The wizard row opens the create-room page; the others open the site.
         h.fakes.urls.opened.clear();

@@ -2,8 +2,10 @@
 
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QWindow>
 
 using namespace members_test;
 
@@ -28,6 +30,31 @@ MemberMeetingScreen *shown(Harness &h, const QJsonObject &answer)
     if (!QTest::qWaitFor([&] { return screen->hasData(); }, 5000))
         qWarning("the meeting did not load");
     return screen;
+}
+
+// The meeting with motion `id` in `status`, and the represented members' votes (true: voted).
+QJsonObject meetingWith(int id, const char *status, const QList<bool> &proxiesVoted)
+{
+    QJsonObject answer = withMotion(fixture("meeting"), {{"id", id}, {"status", status}});
+    QJsonArray proxies;
+    for (qsizetype i = 0; i < proxiesVoted.size(); ++i)
+        proxies.append(QJsonObject{{"id", 601 + i}, {"name", "Member"}, {"voted", proxiesVoted.at(i)}});
+    answer.insert("proxies", proxies);
+    return answer;
+}
+
+// The service answers `answer` from now on, and the screen has shown it.
+void pollWith(Harness &h, MemberMeetingScreen *screen, const QJsonObject &answer)
+{
+    h.server.script("my_meeting", json(answer));
+    screen->reload();
+    if (!QTest::qWaitFor([&] { return screen->data() == answer; }, 5000))
+        qWarning("the meeting did not reload");
+}
+
+bool windowActive()
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 
 } // namespace
@@ -389,6 +416,63 @@ private slots:
         QTest::newRow("a poll") << QString("poll");
         QTest::newRow("a post") << QString("post");
     }
+    // While the window is in the background, a motion the chair opens is told once, with the proxy
+    // votes the member also owes; the next poll, and the meeting opened again, tell nothing new.
+    void newMotionNotifiesOnce()
+    {
+        QVERIFY(!windowActive());
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, meetingWith(43, "closed", {}));
+        const auto &shownNotes = h.fakes.notifier.shown;
+        QVERIFY(shownNotes.isEmpty());
+
+        const QJsonObject open = meetingWith(44, "open", {false, true, false});
+        pollWith(h, screen, open);
+        QCOMPARE(shownNotes.size(), 1);
+        QCOMPARE(shownNotes.at(0).title, QStringLiteral("Motion #2 is open for voting"));
+        QCOMPARE(shownNotes.at(0).body,
+                 QStringLiteral("Bajeti ya 2026\nYou also vote for 2 members whose proxy you hold."));
+        QCOMPARE(shownNotes.at(0).target, QStringLiteral("memberMeeting"));
+
+        pollWith(h, screen, withMotion(open, {{"title", "Bajeti (v2)"}}));
+        delete screen;
+        screen = shown(h, open);
+        pollWith(h, screen, open);
+        QCOMPARE(shownNotes.size(), 1);
+
+        // Another motion is news again.
+        pollWith(h, screen, meetingWith(45, "open", {}));
+        QCOMPARE(shownNotes.size(), 2);
+        QCOMPARE(shownNotes.at(1).body, QStringLiteral("Bajeti ya 2026"));
+        delete screen;
+    }
+
+    // Proxy votes that fall due on a motion already open are told once; a motion open at the first
+    // answer is on the member's screen already and is not told.
+    void proxyVotesDue()
+    {
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, meetingWith(44, "open", {true}));
+        pollWith(h, screen, meetingWith(44, "open", {true}));
+        QVERIFY(h.fakes.notifier.shown.isEmpty());
+
+        pollWith(h, screen, meetingWith(44, "open", {true, false}));
+        QCOMPARE(h.fakes.notifier.shown.size(), 1);
+        QCOMPARE(h.fakes.notifier.shown.at(0).title, QStringLiteral("Proxy votes are waiting"));
+        QCOMPARE(h.fakes.notifier.shown.at(0).body,
+                 QStringLiteral("Bajeti ya 2026: vote for 1 members whose proxy you hold."));
+        pollWith(h, screen, meetingWith(44, "open", {false, false}));
+        QCOMPARE(h.fakes.notifier.shown.size(), 1);
+
+        // Closed motions and no meeting tell nothing.
+        pollWith(h, screen, meetingWith(46, "closed", {false}));
+        QJsonObject none = meetingWith(47, "open", {false});
+        none.insert("meeting", QJsonValue());
+        pollWith(h, screen, none);
+        QCOMPARE(h.fakes.notifier.shown.size(), 1);
+        delete screen;
+    }
+
     void screenGone()
     {
         QFETCH(QString, during);
@@ -419,6 +503,31 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(h.server.requestsFor("my_meeting").size(), after);
         QVERIFY(!h.toasts()->shown());
+    }
+
+    // Switched off, nothing is shown; the motion counts as seen then and is not told late once they are
+    // on again. While the member looks at the window nothing is shown either (last here: the offscreen
+    // platform never makes the program inactive again once a window was active).
+    void quietWhenSwitchedOffOrActive()
+    {
+        QVERIFY(!windowActive());
+        Harness h;
+        MemberMeetingScreen *screen = shown(h, meetingWith(43, "closed", {}));
+        h.state->notifications().setEnabled(false);
+        pollWith(h, screen, meetingWith(44, "open", {false}));
+        QVERIFY(h.fakes.notifier.shown.isEmpty());
+        h.state->notifications().setEnabled(true);
+        pollWith(h, screen, meetingWith(44, "open", {false}));
+        QVERIFY(h.fakes.notifier.shown.isEmpty());
+
+        QWindow window;
+        window.show();
+        window.requestActivate();
+        QTRY_VERIFY(windowActive());
+        pollWith(h, screen, meetingWith(45, "open", {false}));
+        QVERIFY(h.fakes.notifier.shown.isEmpty());
+        QVERIFY(h.state->notifications().seen("motion:45"));
+        delete screen;
     }
 };
 

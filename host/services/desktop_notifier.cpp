@@ -1,0 +1,107 @@
+#include "desktop_notifier.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+#ifndef Q_OS_WIN
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#endif
+
+namespace {
+
+const QString appName = QStringLiteral("Kelvora");
+// The desktop entry's id, which is also the installed icon's name.
+const QString appId = QStringLiteral("org.kelvora.Kelvora");
+
+} // namespace
+
+void DesktopNotifier::bringForward(const QString &target)
+{
+    if (m_window) {
+        if (m_window->visibility() == QWindow::Minimized)
+            m_window->showNormal();
+        else
+            m_window->show();
+        m_window->raise();
+        m_window->requestActivate();
+    }
+    clicked(target);
+}
+
+DesktopNotifier *desktopNotifier(QObject *parent)
+{
+#ifdef Q_OS_WIN
+    return new TrayNotifier(parent);
+#else
+    return new DbusNotifier(QDBusConnection::sessionBus(), parent);
+#endif
+}
+
+TrayNotifier::TrayNotifier(QObject *parent)
+    : DesktopNotifier(parent)
+{
+    m_tray.setIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    m_tray.setToolTip(appName);
+    connect(&m_tray, &QSystemTrayIcon::messageClicked, this, [this] { bringForward(m_target); });
+}
+
+void TrayNotifier::show(const QString &title, const QString &body, const QString &target)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_target = target;
+    m_tray.show();
+    m_tray.showMessage(title, body, m_tray.icon());
+}
+
+#ifndef Q_OS_WIN
+
+namespace {
+
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+
+} // namespace
+
+DbusNotifier::DbusNotifier(const QDBusConnection &bus, QObject *parent)
+    : DesktopNotifier(parent)
+    , m_bus(bus)
+{
+    // The service's signals reach every program; ids that are not ours are passed by.
+    m_bus.connect(QString::fromLatin1(service), QString::fromLatin1(path), interfaceName,
+                  QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(QString::fromLatin1(service), QString::fromLatin1(path), interfaceName,
+                  QStringLiteral("NotificationClosed"), this, SLOT(notificationClosed(uint, uint)));
+}
+
+void DbusNotifier::show(const QString &title, const QString &body, const QString &target)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                                       interfaceName, QStringLiteral("Notify"));
+    // The "default" action is the click on the notification itself; its label is seldom shown.
+    const QStringList actions{QStringLiteral("default"), title};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), appId}};
+    call << appName << uint(0) << appId << title << body << actions << hints << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, target](QDBusPendingCallWatcher *done) {
+        const QDBusPendingReply<uint> reply = *done;
+        if (!reply.isError())
+            m_targets.insert(reply.value(), target);
+        done->deleteLater();
+    });
+}
+
+void DbusNotifier::actionInvoked(uint id, const QString &action)
+{
+    if (action != QLatin1String("default") || !m_targets.contains(id))
+        return;
+    bringForward(m_targets.value(id));
+}
+
+void DbusNotifier::notificationClosed(uint id, uint)
+{
+    m_targets.remove(id);
+}
+
+#endif

@@ -1,0 +1,137 @@
+// The desktop notifier against a notification service of the test's own on a private session bus:
+// what the Notify call carries, and a click on the notification bringing the window and its page back.
+#include "desktop_notifier.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+// Records every Notify call and gives each notification the next id.
+class FakeNotificationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Call
+    {
+        QString app;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+    QList<Call> calls;
+
+public slots:
+    uint Notify(const QString &app, uint, const QString &icon, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &hints, int)
+    {
+        calls.append({app, icon, summary, body, actions, hints});
+        return uint(calls.size() + 40);
+    }
+};
+
+namespace {
+
+QDBusMessage serviceSignal(const QString &name, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                      QStringLiteral("org.freedesktop.Notifications"), name);
+    message.setArguments(arguments);
+    return message;
+}
+
+} // namespace
+
+class TestDesktopNotifier : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_daemon;
+    QString m_address;
+
+private slots:
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed (Debian package dbus-daemon; scripts/install-deps has it)");
+        m_daemon.start(daemon,
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!m_daemon.waitForStarted(10000))
+            QSKIP("dbus-daemon could not be started");
+        QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning, 10000);
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        if (m_address.isEmpty())
+            QSKIP("dbus-daemon gave no bus address");
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+        }
+    }
+
+    void notifyAndClick()
+    {
+        QDBusConnection serviceBus = QDBusConnection::connectToBus(m_address, QStringLiteral("service"));
+        QDBusConnection programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
+        QVERIFY2(serviceBus.isConnected() && programBus.isConnected(), "the private bus refused a connection");
+
+        DbusNotifier notifier(programBus);
+        QStringList clicks;
+        notifier.onClicked([&clicks](const QString &target) { clicks.append(target); });
+        QWindow window;
+        notifier.setWindow(&window);
+
+        // Without a notification service the call fails by itself: nothing shows, nothing waits, and
+        // nothing is sent again once a service is there.
+        notifier.show(QStringLiteral("lost"), QString(), QStringLiteral("nowhere"));
+
+        FakeNotificationService service;
+        QVERIFY(serviceBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        notifier.show(QStringLiteral("Motion #2 is open for voting"), QStringLiteral("Bajeti ya 2026"),
+                      QStringLiteral("memberMeeting"));
+        notifier.show(QStringLiteral("Payment complete"), QStringLiteral("Plan"), QStringLiteral("payment"));
+        QTRY_COMPARE(service.calls.size(), 2);
+        const FakeNotificationService::Call &first = service.calls.at(0);
+        QCOMPARE(first.app, QStringLiteral("Kelvora"));
+        QCOMPARE(first.icon, QStringLiteral("org.kelvora.Kelvora"));
+        QCOMPARE(first.summary, QStringLiteral("Motion #2 is open for voting"));
+        QCOMPARE(first.body, QStringLiteral("Bajeti ya 2026"));
+        QCOMPARE(first.actions.value(0), QStringLiteral("default"));
+        QCOMPARE(first.actions.size(), 2);
+        QCOMPARE(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.kelvora.Kelvora"));
+
+        // The signals reach the program in the order sent: a closed notification, another program's
+        // notification and an action that is not the click are passed by; the click on the first one
+        // shows the window and hands over its page.
+        QVERIFY(!window.isVisible());
+        serviceBus.send(serviceSignal(QStringLiteral("NotificationClosed"), {uint(42), uint(2)}));
+        serviceBus.send(serviceSignal(QStringLiteral("ActionInvoked"), {uint(42), QStringLiteral("default")}));
+        serviceBus.send(serviceSignal(QStringLiteral("ActionInvoked"), {uint(7), QStringLiteral("default")}));
+        serviceBus.send(serviceSignal(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("other")}));
+        serviceBus.send(serviceSignal(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")}));
+        QTRY_COMPARE(clicks, QStringList{QStringLiteral("memberMeeting")});
+        QVERIFY(window.isVisible());
+
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+};
+
+QTEST_MAIN(TestDesktopNotifier)
+#include "tst_desktop_notifier.moc"
