@@ -53,6 +53,7 @@ struct Start
         env.insert(QStringLiteral("KELVORA_TEST_INSTANCE_HOST"), QStringLiteral("1"));
         env.insert(QStringLiteral("KELVORA_INSTANCE_NAME"), socket);
         process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QCoreApplication::applicationFilePath(), arguments);
     }
     ~Start()
@@ -151,29 +152,32 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("writes");
         QTest::addColumn<QStringList>("received");
         QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("timeout"); // the server's time-out for the line: long unless it is what closes
         const QByteArray longest(SingleInstance::maxLineBytes - 1, 'A');
         QTest::newRow("a line") << QList<QByteArray>{"kelvora://room/7\n"} << QStringList{"kelvora://room/7"}
-                                << QByteArray("ok\n");
-        QTest::newRow("a line in two writes")
-            << QList<QByteArray>{"kelvora://ro", "om/7\r\n"} << QStringList{"kelvora://room/7"} << QByteArray("ok\n");
-        QTest::newRow("the longest line")
-            << QList<QByteArray>{longest + '\n'} << QStringList{QString::fromLatin1(longest)} << QByteArray("ok\n");
-        QTest::newRow("one byte longer") << QList<QByteArray>{longest + "A\n"} << QStringList{} << QByteArray();
+                                << QByteArray("ok\n") << 60000;
+        QTest::newRow("a line in two writes") << QList<QByteArray>{"kelvora://ro", "om/7\r\n"}
+                                              << QStringList{"kelvora://room/7"} << QByteArray("ok\n") << 60000;
+        QTest::newRow("the longest line") << QList<QByteArray>{longest + '\n'}
+                                          << QStringList{QString::fromLatin1(longest)} << QByteArray("ok\n") << 60000;
+        QTest::newRow("one byte longer") << QList<QByteArray>{longest + "A\n"} << QStringList{} << QByteArray()
+                                         << 60000;
         QTest::newRow("a long text without a line end")
-            << QList<QByteArray>{QByteArray(100000, 'A')} << QStringList{} << QByteArray();
+            << QList<QByteArray>{QByteArray(100000, 'A')} << QStringList{} << QByteArray() << 60000;
         QTest::newRow("only the first line is read") << QList<QByteArray>{"kelvora://room/7\nkelvora://room/8\n"}
-                                                     << QStringList{"kelvora://room/7"} << QByteArray("ok\n");
+                                                     << QStringList{"kelvora://room/7"} << QByteArray("ok\n") << 60000;
         // Nothing, or a line never ended: closed at the time-out.
-        QTest::newRow("nothing") << QList<QByteArray>{} << QStringList{} << QByteArray();
-        QTest::newRow("no line end") << QList<QByteArray>{"kelvora://room/7"} << QStringList{} << QByteArray();
+        QTest::newRow("nothing") << QList<QByteArray>{} << QStringList{} << QByteArray() << 300;
+        QTest::newRow("no line end") << QList<QByteArray>{"kelvora://room/7"} << QStringList{} << QByteArray() << 300;
     }
     void oneShortLinePerConnection()
     {
         QFETCH(QList<QByteArray>, writes);
         QFETCH(QStringList, received);
         QFETCH(QByteArray, answer);
+        QFETCH(int, timeout);
         SingleInstance server(socket());
-        server.setLineTimeout(300);
+        server.setLineTimeout(timeout);
         QCOMPARE(server.begin(QString()), SingleInstance::First);
         QVERIFY(server.listening());
         QSignalSpy links(&server, &SingleInstance::received);
