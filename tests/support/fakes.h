@@ -95,6 +95,25 @@ public:
     }
 };
 
+// Records what was saved and answers as told: saved at `path` (the default), cancelled, or failed.
+class FakeFileSaver : public FileSaver
+{
+public:
+    struct Saved
+    {
+        Request request;
+        QByteArray data;
+    };
+    QList<Saved> saved;
+    Outcome outcome = Outcome::Saved;
+    QString path = QStringLiteral("/home/amina/Documents/results");
+    QCoro::Task<Result> save(Request request, QByteArray data) override
+    {
+        saved.append({request, data});
+        co_return Result{outcome, outcome == Outcome::Cancelled ? QString() : path};
+    }
+};
+
 // Every fake at once, for tests that make an AppState.
 struct FakePlatform
 {
@@ -104,5 +123,6 @@ struct FakePlatform
     FakeImagePicker images;
     FakeHaptics haptics;
     FakeClipboard clipboard;
-    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard}; }
+    FakeFileSaver files;
+    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard, &files}; }
 };
