@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "demo_sandbox.h"
 #include "desktop_clipboard.h"
+#include "desktop_file_saver.h"
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "host_window.h"
@@ -158,7 +159,7 @@ int main(int argc, char *argv[])
     DesktopSharer sharer;
     DesktopImagePicker images;
     NoHaptics haptics;
-    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics, desktopClipboard()});
+    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics, desktopClipboard(), desktopFileSaver()});
 
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);
