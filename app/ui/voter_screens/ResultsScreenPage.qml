@@ -15,7 +15,7 @@ ScreenPage {
 
     ResultsScreen { id: screen }
 
-    // One choice of the export menu, in the program's look; Enter chooses as Space and a click do.
+    // One choice of the export menu, in the program's look.
     component ExportChoice: MenuItem {
         id: choice
         required property string format
@@ -43,8 +43,6 @@ ScreenPage {
             radius: 10
             color: choice.highlighted || choice.hovered ? KelvoraTheme.brandTint : "transparent"
         }
-        Keys.onReturnPressed: triggered()
-        Keys.onEnterPressed: triggered()
         onTriggered: screen.exportAs(format)
     }
 
@@ -68,6 +66,7 @@ ScreenPage {
                 border.color: KelvoraTheme.brand
             }
             onClicked: exportMenu.open()
+            // Enter opens the menu as Space does (the menu's own choices take Enter already).
             Keys.onReturnPressed: exportMenu.open()
             Keys.onEnterPressed: exportMenu.open()
 
