@@ -10,6 +10,8 @@
 #include <QAccessible>
 #include <QFile>
 #include <QJsonDocument>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QTest>
 
 using Reply = ScriptedServer::Reply;
@@ -132,16 +134,32 @@ private slots:
         ui.server.script(QStringLiteral("find"), Reply::json(find));
         if (!award.isEmpty())
             ui.server.script(QStringLiteral("award"), Reply::json(award));
+        if (page == QLatin1String("VoteScreenPage"))
+            ui.server.script(QStringLiteral("home"), Reply::json("{\"success\":true,\"open\":[]}"));
         QVERIFY(ui.load(1280, 800));
         ui.start();
         QTRY_VERIFY(ui.find("homePage"));
 
+        if (page == QLatin1String("VoteScreenPage")) {
+            // Something typed in the vote tab's code box first (which ends the box's binding to the code).
+            shellOf(ui)->setCurrent(2);
+            QQuickItem *field = nullptr;
+            QTRY_VERIFY((field = ui.find(QStringLiteral("codeField"))));
+            QQmlExpression typed(qmlContext(field), field, QStringLiteral("text = 'AB'"));
+            typed.evaluate();
+            QVERIFY(!typed.hasError());
+            shellOf(ui)->setCurrent(0);
+        }
         ui.state->setLinkRequest(link.replace(QStringLiteral("SERVICE/"), ui.server.baseUrl().toString()));
         QTRY_COMPARE(shellOf(ui)->current(), tab);
         QTRY_VERIFY(topOf(ui, tab) && topOf(ui, tab)->objectName() == page);
         if (page == QLatin1String("AwardScreenPage")) {
             QCOMPARE(topOf(ui, tab)->property("awardId").toString(), QStringLiteral("12"));
             QTRY_VERIFY(ui.find("awardName"));
+        }
+        if (page == QLatin1String("VoteScreenPage")) {
+            // The code box shows the code looked up, not what was typed before.
+            QTRY_COMPARE(textOf(ui, "codeField"), code);
         }
         if (!dialog.isEmpty())
             QTRY_COMPARE(textOf(ui, "dialogTitle"), dialog);
