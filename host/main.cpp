@@ -2,7 +2,9 @@
 #include "core/app_state.h"
 #include "demo_sandbox.h"
 #include "desktop_clipboard.h"
+#include "desktop_file_saver.h"
 #include "desktop_image_picker.h"
+#include "desktop_notifier.h"
 #include "desktop_sharer.h"
 #include "host_window.h"
 #include "install_layout.h"
@@ -10,6 +12,7 @@
 #include "no_haptics.h"
 #include "quit_on_signals.h"
 #include "service_address.h"
+#include "single_instance.h"
 #include "ui/common/toasts.h"
 #include "ui/shell/app_ui.h"
 #include "url_opener.h"
@@ -21,6 +24,8 @@
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include "win_host.h"
@@ -42,8 +47,15 @@ QString sandboxProgram()
     return QStringLiteral(KELVORA_SANDBOX_PATH);
 }
 
-// The service's address: the build setting, or the one named with --service or KELVORA_SERVICE_URL.
-ServiceAddress serviceAddress(const QApplication &app)
+struct Options
+{
+    ServiceAddress service;
+    QString link; // a link to open ("" for none)
+};
+
+// The command line: the service's address (the build setting, or the one named with --service or
+// KELVORA_SERVICE_URL) and a link to open.
+Options readOptions(const QApplication &app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kelvora: elections, awards and decisions by phone."));
@@ -57,12 +69,27 @@ ServiceAddress serviceAddress(const QApplication &app)
                                                                : QStringLiteral(KELVORA_SERVICE_URL)),
         QStringLiteral("URL"));
     parser.addOption(service);
+    parser.addPositionalArgument(
+        QStringLiteral("link"),
+        QStringLiteral("A link to open: kelvora://award/CODE, kelvora://vote/CODE?n=NOMINEE, kelvora://room/CODE "
+                       "or the service's voting address. A program already running opens it."),
+        QStringLiteral("[link]"));
     parser.process(app);
     std::optional<QString> option;
     if (parser.isSet(service))
         option = parser.value(service);
-    return chooseServiceAddress(option, qEnvironmentVariable("KELVORA_SERVICE_URL"),
-                                QStringLiteral(KELVORA_SERVICE_URL));
+    return {
+        chooseServiceAddress(option, qEnvironmentVariable("KELVORA_SERVICE_URL"), QStringLiteral(KELVORA_SERVICE_URL)),
+        parser.positionalArguments().value(0)};
+}
+
+// What a later start asks of the window: to come to the front, above the others and with the keyboard.
+void bringToFront(QWindow *window)
+{
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
 }
 
 } // namespace
@@ -87,7 +114,25 @@ int main(int argc, char *argv[])
     win_host::quitOnConsoleSignals(
         [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
 #endif
-    const ServiceAddress service = serviceAddress(app);
+    const Options options = readOptions(app);
+    // A program already running takes the link and comes to the front; this one ends at once.
+#ifdef Q_OS_WIN
+    win_host::letOtherProgramComeForward();
+#endif
+    SingleInstance instance;
+    switch (instance.begin(options.link)) {
+    case SingleInstance::HandedOver:
+        return 0;
+    case SingleInstance::Refused:
+        qCritical("Kelvora is running but did not take the link.");
+        return 1;
+    case SingleInstance::First:
+        break;
+    }
+#ifdef Q_OS_WIN
+    win_host::registerLinkScheme();
+#endif
+    const ServiceAddress &service = options.service;
     if (!service.problem.isEmpty()) {
         qCritical("The service address from %s was refused: %s.", qPrintable(service.source),
                   qPrintable(service.problem));
@@ -117,13 +162,16 @@ int main(int argc, char *argv[])
     DesktopSharer sharer;
     DesktopImagePicker images;
     NoHaptics haptics;
-    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics, desktopClipboard()});
+    const std::unique_ptr<DesktopNotifier> notifier(desktopNotifier(nullptr));
+    AppState state(base, Platform{&store, &urls, &sharer, &images, &haptics, desktopClipboard(), desktopFileSaver(),
+                                  notifier.get()});
 
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);
     sharer.attach(&state, Toasts::create(&engine, &engine));
     images.attach(&state);
-    const std::function<void(QQuickWindow *)> beforeShow = [](QQuickWindow *window) {
+    const std::function<void(QQuickWindow *)> beforeShow = [&notifier](QQuickWindow *window) {
+        notifier->setWindow(window);
         // The benchmark's timing marks (off unless asked for): the first frame, then the home tab's cards.
         bench_marks::watch(window, "home-cards",
                            [](QQuickItem *root) { return bench_marks::holdsShown(root, QStringLiteral("liveCards")); });
@@ -131,10 +179,19 @@ int main(int argc, char *argv[])
         win_host::followTitleBarTheme(reinterpret_cast<HWND>(window->winId()));
 #endif
     };
-    if (!showInterface(engine, app_ui::mainUrl(), beforeShow)) {
+    QQuickWindow *window = showInterface(engine, app_ui::mainUrl(), beforeShow);
+    if (!window) {
         qCritical("The interface could not be loaded.");
         return 1;
     }
+    // The shell opens a link once it is shown: a guest needs no account for an award's page.
+    if (!options.link.isEmpty())
+        state.setLinkRequest(options.link);
+    QObject::connect(&instance, &SingleInstance::received, window, [&state, window](const QString &link) {
+        bringToFront(window);
+        if (!link.isEmpty())
+            state.setLinkRequest(link);
+    });
 
     state.start();
     return QApplication::exec();

@@ -224,6 +224,14 @@ void AppState::setTabRequest(std::optional<int> tab)
     emit tabRequestChanged();
 }
 
+void AppState::setLinkRequest(const QString &link)
+{
+    if (m_linkRequest == link)
+        return;
+    m_linkRequest = link;
+    emit linkRequestChanged();
+}
+
 QVariant AppState::startErrorValue() const
 {
     return m_startError ? QVariant(*m_startError) : QVariant();

@@ -60,6 +60,10 @@ public:
     QString lang() const { return m_api->lang(); }
     std::optional<int> tabRequest() const { return m_tabRequest; }
     void setTabRequest(std::optional<int> tab);
+    // A link handed to the program (at start or by a second start), kept until the shell opens it; the
+    // latest replaces one not yet opened. "" for none.
+    QString linkRequest() const { return m_linkRequest; }
+    void setLinkRequest(const QString &link);
 
     QString site() const;
     QString type() const;
@@ -91,6 +95,7 @@ public:
 signals:
     void changed();
     void tabRequestChanged();
+    void linkRequestChanged();
 
 private:
     QCoro::Task<> hello(bool fresh);
@@ -113,4 +118,5 @@ private:
     QString m_csrf;
     std::optional<int> m_tabRequest;
     Notifications *m_notifications;
+    QString m_linkRequest;
 };

@@ -90,6 +90,29 @@ private:
     std::function<void(const QString &)> m_clicked;
 };
 
+// Saves a file the program made (the election results' exports) where the person chooses, through the
+// desktop's save dialog.
+class FileSaver
+{
+public:
+    struct Request
+    {
+        QString lang;      // the dialog's language
+        QString titleKey;  // the text-table key of the dialog's title
+        QString fileName;  // the proposed name, "Results-B7A2C9-2026-03-01.csv"
+        QString filterKey; // the text-table key that names the kind of file in the dialog's filter
+        QString suffix;    // "csv": the filter's pattern, and added to a name typed without it
+    };
+    enum class Outcome { Saved, Cancelled, Failed };
+    struct Result
+    {
+        Outcome outcome = Outcome::Cancelled;
+        QString path; // where it was saved, or where it could not be
+    };
+    virtual ~FileSaver() = default;
+    virtual QCoro::Task<Result> save(Request request, QByteArray data) = 0;
+};
+
 // The services as one bundle, owned by whoever installed them (the host, or a test).
 struct Platform
 {
@@ -99,5 +122,6 @@ struct Platform
     ImagePicker *images = nullptr;
     Haptics *haptics = nullptr;
     Clipboard *clipboard = nullptr;
+    FileSaver *files = nullptr;
     Notifier *notifier = nullptr; // none: nothing is ever shown
 };

@@ -10,6 +10,8 @@ int main()
     win_host::ComApartment com;
     win_host::quitOnConsoleSignals([] { PostQuitMessage(0); });
     std::printf("AppsUseLightTheme: %d\n", win_host::appsUseLightTheme());
+    win_host::letOtherProgramComeForward();
+    std::printf("Registered for kelvora:// links: %d\n", win_host::registerLinkScheme());
     std::printf("Tied to a kill-on-close job: %d\n", win_host::killWithThisProcess(GetCurrentProcessId()));
     // Made hidden; the theme is applied before it is first shown, as the program does with its window.
     HWND window = CreateWindowExW(0, L"STATIC", L"Kelvora", WS_OVERLAPPEDWINDOW, 40, 20, 1280, 720, nullptr, nullptr,

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <io.h>
+#include <string>
 
 #ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
 #define DWMWA_USE_IMMERSIVE_DARK_MODE 20
@@ -145,6 +146,48 @@ void quitOnConsoleSignals(void (*quit)())
 {
     consoleQuit = quit;
     SetConsoleCtrlHandler(consoleHandler, TRUE);
+}
+
+namespace {
+
+// Writes the default value (or the named one) of a key under the user's classes, making the key.
+bool setClassValue(const std::wstring &key, const wchar_t *name, const std::wstring &value)
+{
+    HKEY handle = nullptr;
+    const std::wstring path = L"Software\\Classes\\" + key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &handle, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG written = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
+                                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+    return written == ERROR_SUCCESS;
+}
+
+} // namespace
+
+bool registerLinkScheme()
+{
+    std::wstring program(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+        if (length == 0)
+            return false;
+        if (length < program.size()) {
+            program.resize(length);
+            break;
+        }
+        program.resize(program.size() * 2);
+    }
+    const std::wstring quoted = L"\"" + program + L"\"";
+    return setClassValue(L"kelvora", nullptr, L"URL:Kelvora link") && setClassValue(L"kelvora", L"URL Protocol", L"") &&
+           setClassValue(L"kelvora\\DefaultIcon", nullptr, quoted + L",0") &&
+           setClassValue(L"kelvora\\shell\\open\\command", nullptr, quoted + L" \"%1\"");
+}
+
+void letOtherProgramComeForward()
+{
+    AllowSetForegroundWindow(ASFW_ANY);
 }
 
 } // namespace win_host

@@ -44,4 +44,16 @@ bool killWithThisProcess(DWORD processId);
 // console window closing, logoff, shutdown. `quit` must only post work to the interface thread.
 void quitOnConsoleSignals(void (*quit)());
 
+// Registers this program, for the user, as the opener of kelvora:// links:
+//   HKCU\Software\Classes\kelvora                      (default) "URL:Kelvora link", "URL Protocol" ""
+//   HKCU\Software\Classes\kelvora\DefaultIcon          (default) "\"<program>\",0"
+//   HKCU\Software\Classes\kelvora\shell\open\command   (default) "\"<program>\" \"%1\""
+// The program has no installer: it writes them at each start, so they follow it when it moves. False
+// when a key could not be written.
+bool registerLinkScheme();
+
+// Lets the program already running take the foreground when this start hands it a link (Windows gives
+// it only to the program the user just started).
+void letOtherProgramComeForward();
+
 } // namespace win_host

@@ -65,6 +65,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("KELVORA_SERVICE_URL"));
+        // A socket of its own, so that a program the user or another test runs does not take this start.
+        env.insert(QStringLiteral("KELVORA_INSTANCE_NAME"), m_dir.filePath(QStringLiteral("instance.socket")));
         for (auto it = environment.begin(); it != environment.end(); ++it) {
             if (it.value().isEmpty())
                 env.remove(it.key());

@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "core/i18n.h"
+#include "desktop_file_saver.h"
 #include "desktop_image_picker.h"
 #include "desktop_sharer.h"
 #include "fakes.h"
@@ -376,6 +377,71 @@ private slots:
         const TextParams where{{QStringLiteral("path"), QDir::toNativeSeparators(path)}};
         QCOMPARE(toasts.text(), i18n::tr(lang, toastKey, where));
         // The dialog is gone once its answer was read.
+        QTRY_VERIFY(!openFileDialog());
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // Saving an export: the dialog in the asked language, with the proposed name and the file kind's
+    // filter; a name typed without the suffix gets it; the answer says where it went, or that it did not.
+    void fileSaverAsksWhereAndSaves_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("answer"); // what is typed in the dialog, or "cancel"
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("savedAs"); // the file's name in the temporary folder, "" for none
+        QTest::newRow("saved, Swahili") << "sw"
+                                        << "matokeo.csv" << int(FileSaver::Outcome::Saved) << "matokeo.csv";
+        QTest::newRow("suffix added") << "en"
+                                      << "results" << int(FileSaver::Outcome::Saved) << "results.csv";
+        QTest::newRow("cancelled") << "sw"
+                                   << "cancel" << int(FileSaver::Outcome::Cancelled) << "";
+        QTest::newRow("folder gone meanwhile") << "en"
+                                               << "gone/results.csv" << int(FileSaver::Outcome::Failed) << "";
+    }
+    void fileSaverAsksWhereAndSaves()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, answer);
+        QFETCH(int, outcome);
+        QFETCH(QString, savedAs);
+        FileSaver::Request request;
+        request.lang = lang;
+        request.titleKey = QStringLiteral("export_save_title");
+        request.fileName = QStringLiteral("Matokeo-B7A2C9-2026-03-01.csv");
+        request.filterKey = QStringLiteral("export_csv_files");
+        request.suffix = QStringLiteral("csv");
+        const QByteArray data("\xEF\xBB\xBFChumba,Nafasi\r\n");
+
+        QCoro::Task<FileSaver::Result> saving = desktopFileSaver()->save(request, data);
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = openFileDialog()));
+        QCOMPARE(dialog->windowTitle(), i18n::tr(lang, "export_save_title"));
+        QCOMPARE(buttonText(dialog, QDialogButtonBox::Save), i18n::tr(lang, "save"));
+        QCOMPARE(dialog->nameFilters().value(0), i18n::tr(lang, "export_csv_files") + " (*.csv)");
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), request.fileName);
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+        if (answer == QLatin1String("cancel")) {
+            QVERIFY(press(dialog, QDialogButtonBox::Cancel));
+        } else {
+            dialog->selectFile(dir.filePath(answer));
+            if (answer.startsWith(QLatin1String("gone/")))
+                QVERIFY(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
+            QVERIFY(press(dialog, QDialogButtonBox::Save));
+        }
+        const FileSaver::Result result = await(std::move(saving), 10000);
+        QCOMPARE(int(result.outcome), outcome);
+        if (!savedAs.isEmpty()) {
+            QCOMPARE(result.path, QDir::toNativeSeparators(dir.filePath(savedAs)));
+            QFile file(dir.filePath(savedAs));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), data);
+        } else if (result.outcome == FileSaver::Outcome::Failed) {
+            QCOMPARE(result.path, QDir::toNativeSeparators(dir.filePath(answer)));
+        } else {
+            QVERIFY(result.path.isEmpty());
+        }
         QTRY_VERIFY(!openFileDialog());
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -85,6 +86,29 @@ private slots:
         QVERIFY2(m_run->process.exitStatus() == QProcess::NormalExit, m_run->output().constData());
         QCOMPARE(m_run->process.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!running(m_run->sandbox), 10000);
+    }
+
+    // A second start hands its link to the running program and ends at once, without a demo service of
+    // its own; the running program opens the link: it looks the code up and loads the award.
+    void secondStartHandsItsLinkToTheRunningProgram()
+    {
+        if (!hasDemo())
+            QSKIP("This build talks to a configured service: it has no demo to start.");
+        QTemporaryDir dir;
+        const QMap<QString, QString> socket{
+            {QStringLiteral("KELVORA_INSTANCE_NAME"), dir.filePath(QStringLiteral("instance.socket"))}};
+        QVERIFY(m_run->start(QStringLiteral(KELVORA_BIN), {}, socket));
+        QVERIFY2(m_run->waitForDemo(), m_run->output().constData());
+        QVERIFY(!m_run->output().contains("action=find"));
+        program_run::Run second;
+        QVERIFY(second.start(QStringLiteral(KELVORA_BIN), {QStringLiteral("kelvora://vote/4CC1EF?n=TM01")}, socket));
+        QVERIFY(second.process.waitForFinished(15000));
+        QVERIFY2(second.process.exitStatus() == QProcess::NormalExit && second.process.exitCode() == 0,
+                 second.output().constData());
+        QVERIFY2(!second.output().contains("listening on"), second.output().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_run->output().contains("action=award"), m_run->output().constData(), 15000);
+        QVERIFY(m_run->output().contains("action=find"));
+        QCOMPARE(m_run->process.state(), QProcess::Running);
     }
 
     // "OURS" stands for the address of the test's own service.

@@ -113,6 +113,25 @@ public:
     void click(const QString &target) { clicked(target); }
 };
 
+// Records what was saved and answers as told: saved at `path` (the default), cancelled, or failed.
+class FakeFileSaver : public FileSaver
+{
+public:
+    struct Saved
+    {
+        Request request;
+        QByteArray data;
+    };
+    QList<Saved> saved;
+    Outcome outcome = Outcome::Saved;
+    QString path = QStringLiteral("/home/amina/Documents/results");
+    QCoro::Task<Result> save(Request request, QByteArray data) override
+    {
+        saved.append({request, data});
+        co_return Result{outcome, outcome == Outcome::Cancelled ? QString() : path};
+    }
+};
+
 // Every fake at once, for tests that make an AppState.
 struct FakePlatform
 {
@@ -123,5 +142,6 @@ struct FakePlatform
     FakeHaptics haptics;
     FakeClipboard clipboard;
     FakeNotifier notifier;
-    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard, &notifier}; }
+    FakeFileSaver files;
+    Platform platform() { return Platform{&store, &urls, &sharer, &images, &haptics, &clipboard, &files, &notifier}; }
 };

@@ -20,6 +20,7 @@ Card {
         spacing: 2
         Item { Layout.fillHeight: true }
         Text {
+            objectName: "statValue"
             Layout.fillWidth: true
             text: stat.value
             font.pixelSize: KelvoraTheme.textDisplay
@@ -34,6 +35,13 @@ Card {
             color: KelvoraTheme.muted
             wrapMode: Text.Wrap
             maximumLineCount: 2
+            // Always the room of two lines, so the numbers of a row stand level whatever their labels.
+            Layout.minimumHeight: Math.ceil(labelMetrics.height * 2)
+            verticalAlignment: Text.AlignTop
+            FontMetrics {
+                id: labelMetrics
+                font.pixelSize: KelvoraTheme.textCaption
+            }
             elide: Text.ElideRight
             lineHeight: 0.95
         }

@@ -32,7 +32,53 @@ Item {
             focused.forceActiveFocus()
     }
     onWideChanged: placeStacks()
-    Component.onCompleted: placeStacks()
+    Component.onCompleted: {
+        placeStacks()
+        // A link given at start waits for the interface: the tab stacks are there once this has settled.
+        Qt.callLater(view.shell.takeLink)
+    }
+
+    // A link's award page goes on the awards tab; with a nominee's code, that nominee's vote sheet opens
+    // over it once the award has loaded, when the award takes votes now and has such a nominee.
+    function openAward(awardId, nominee) {
+        const stack = stackOf(1)
+        if (!stack)
+            return
+        shell.current = 1
+        const page = Navigation.open(stack.currentItem, "award", { awardId: awardId })
+        if (page && nominee.length > 0)
+            voteWhenLoaded(page, nominee)
+    }
+    function voteWhenLoaded(page, nominee) {
+        const loader = page.screen.loader
+        const vote = () => {
+            if (!loader.hasResult)
+                return false
+            const award = loader.result
+            const found = shell.nomineeIn(award, nominee)
+            if (found.nominee && page.screen.canVote(award))
+                page.openVoteSheet(award, found.category, found.nominee)
+            return true
+        }
+        if (vote())
+            return
+        const whenChanged = () => {
+            if (vote())
+                loader.changed.disconnect(whenChanged)
+        }
+        loader.changed.connect(whenChanged)
+    }
+    // A room's link: the vote tab's code box looks the code up (an award's page, a members' election's
+    // log-in prompt, or the voter's own election).
+    function openRoom(code) {
+        const stack = stackOf(2)
+        if (!stack)
+            return
+        shell.current = 2
+        const votePage = stack.get(0)
+        votePage.screen.code = code
+        votePage.screen.find()
+    }
 
     TabPages { id: pages; shell: view.shell }
 
@@ -86,5 +132,8 @@ Item {
             if (stack && stack.depth > 1)
                 stack.pop(null)
         }
+        function onLinkWaiting() { view.shell.takeLink() }
+        function onAwardAsked(awardId, nominee) { view.openAward(awardId, nominee) }
+        function onRoomAsked(code) { view.openRoom(code) }
     }
 }

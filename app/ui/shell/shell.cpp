@@ -1,7 +1,11 @@
 #include "ui/shell/shell.h"
 
+#include "core/app_links.h"
 #include "core/app_state.h"
 #include "core/fields.h"
+#include "ui/shell/link_rules.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -26,6 +30,10 @@ void Shell::start()
     m_identity = identity();
     connect(state(), &AppState::changed, this, &Shell::sessionChanged);
     connect(state(), &AppState::tabRequestChanged, this, &Shell::takeTabRequest);
+    connect(state(), &AppState::linkRequestChanged, this, [this] {
+        if (!state()->linkRequest().isEmpty())
+            emit linkWaiting();
+    });
 }
 
 void Shell::sessionChanged()
@@ -140,4 +148,51 @@ void Shell::sideBarTapped(int tab)
         emit backToFirst(tab);
     else
         setCurrent(tab);
+}
+
+void Shell::takeLink()
+{
+    if (!m_shown || !state() || state()->linkRequest().isEmpty())
+        return;
+    const QString text = state()->linkRequest();
+    state()->setLinkRequest(QString());
+    // The service's voting addresses lie under its base address, or under the site it names.
+    QList<QUrl> services{state()->api().baseUrl()};
+    const QUrl site(state()->site());
+    if (site != services.constFirst() && KelvoraApi::isAllowedBase(site))
+        services.append(site);
+    const std::optional<app_links::Link> link = app_links::parse(text, services, link_rules::isCode);
+    ++m_linkGeneration;
+    if (!link) {
+        toast(state()->t(QStringLiteral("link_opens_nothing"), {}), false);
+        return;
+    }
+    if (link->kind == app_links::Kind::Room)
+        emit roomAsked(link->code);
+    else
+        lookUp(*link);
+}
+
+QCoro::Task<> Shell::lookUp(app_links::Link link)
+{
+    QPointer<Shell> self(this);
+    const int generation = m_linkGeneration;
+    const Params params{{QStringLiteral("code"), link.code}};
+    try {
+        const QJsonObject answer = co_await state()->api().get(QStringLiteral("find"), params);
+        if (!self || generation != m_linkGeneration || !m_shown)
+            co_return;
+        if (fields::text(answer, "kind") == QLatin1String("award"))
+            emit awardAsked(fields::text(answer, "id"), link.nominee);
+        else // a members' election: the vote tab says how to take part
+            emit roomAsked(link.code);
+    } catch (const ApiException &error) {
+        if (self && generation == m_linkGeneration)
+            toast(error.message, false);
+    }
+}
+
+QVariantMap Shell::nomineeIn(const QVariantMap &award, const QString &code) const
+{
+    return link_rules::nomineeIn(award, code);
 }

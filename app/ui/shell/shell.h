@@ -5,6 +5,12 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
+namespace app_links {
+struct Link;
+}
+
 // The five-tab shell: the selected tab, the tab bar's and side bar's entries, which screen the account's
 // own tab shows, and the identity text whose change starts the tab stacks over.
 class Shell : public Screen
@@ -59,6 +65,14 @@ public:
     // A tap on a side-bar row: another tab is selected; the selected one goes back to its first screen.
     Q_INVOKABLE void sideBarTapped(int tab);
 
+    // Opens the link handed to the program, if there is one and the shell is shown: an award's or a
+    // nominee's link asks the service what the code belongs to, then asks the view for the award page
+    // (`awardAsked`); a room's link asks it for the vote tab's code lookup (`roomAsked`). A link that opens
+    // nothing is toasted. The view calls it once it is built, and on `linkWaiting`.
+    Q_INVOKABLE void takeLink();
+    // The nominee with that code in an award answer: {category, nominee}, or an empty map.
+    Q_INVOKABLE QVariantMap nomineeIn(const QVariantMap &award, const QString &code) const;
+
 signals:
     void currentChanged();
     void shownChanged();
@@ -66,6 +80,12 @@ signals:
     void accountChanged();
     // The wide layout's stack of `tab` should go back to its first screen.
     void backToFirst(int tab);
+    // A link waits to be opened (see takeLink).
+    void linkWaiting();
+    // Open the award's page on the awards tab; with a nominee's code, that nominee's vote sheet over it.
+    void awardAsked(const QString &awardId, const QString &nominee);
+    // Look the code up as the vote tab's code box does, on the vote tab.
+    void roomAsked(const QString &code);
 
 protected:
     void start() override;
@@ -74,9 +94,12 @@ private:
     QVariantList tabs(bool wide) const;
     void takeTabRequest();
     void sessionChanged();
+    QCoro::Task<> lookUp(app_links::Link link);
 
     int m_current = 0;
     bool m_shown = false;
     QString m_identity;
     int m_generation = 0;
+    // Only the latest link's look-up may open a page.
+    int m_linkGeneration = 0;
 };

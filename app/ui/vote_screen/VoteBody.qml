@@ -101,6 +101,17 @@ Flickable {
                         }
                         onAccepted: body.screen.find()
                         KeyNavigation.tab: openButton
+                        // A code set from outside (a link) replaces the text: the binding above is gone
+                        // after the first edit.
+                        Connections {
+                            target: body.screen
+                            function onCodeChanged() {
+                                if (codeField.text !== body.screen.code) {
+                                    codeField.text = body.screen.code
+                                    codeField.lastText = codeField.text
+                                }
+                            }
+                        }
                     }
                     BusyButton {
                         id: openButton

@@ -15,6 +15,80 @@ ScreenPage {
 
     ResultsScreen { id: screen }
 
+    // One choice of the export menu, in the program's look.
+    component ExportChoice: MenuItem {
+        id: choice
+        required property string format
+        objectName: "export_" + format
+        Accessible.name: text
+        implicitHeight: 44
+        contentItem: Row {
+            spacing: 12
+            leftPadding: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: choice.icon.name
+                size: 20
+                color: KelvoraTheme.brand
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: choice.text
+                font.family: KelvoraTheme.font
+                font.pixelSize: KelvoraTheme.textBody
+                color: KelvoraTheme.ink
+            }
+        }
+        background: Rectangle {
+            radius: 10
+            color: choice.highlighted || choice.hovered ? KelvoraTheme.brandTint : "transparent"
+        }
+        onTriggered: screen.exportAs(format)
+    }
+
+    // Saving the shown results as a file: a spreadsheet or a printable document.
+    trailing: Component {
+        ToolButton {
+            id: exportAction
+            objectName: "exportAction"
+            visible: screen.canExport
+            enabled: !screen.exporting
+            implicitWidth: 44
+            implicitHeight: 44
+            Accessible.name: AppState.t("export_results")
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.text: AppState.t("export_results")
+            contentItem: Icon { name: "file_download"; color: KelvoraTheme.ink }
+            background: Rectangle {
+                radius: 22
+                color: exportAction.hovered || exportAction.visualFocus ? KelvoraTheme.brandTint : "transparent"
+                border.width: exportAction.visualFocus ? 2 : 0
+                border.color: KelvoraTheme.brand
+            }
+            onClicked: exportMenu.open()
+            // Enter opens the menu as Space does (the menu's own choices take Enter already).
+            Keys.onReturnPressed: exportMenu.open()
+            Keys.onEnterPressed: exportMenu.open()
+
+            Menu {
+                id: exportMenu
+                objectName: "exportMenu"
+                x: exportAction.width - width
+                y: exportAction.height + 4
+                padding: 6
+                background: Rectangle {
+                    implicitWidth: 240
+                    radius: KelvoraTheme.fieldRadius
+                    color: KelvoraTheme.surface
+                    border.width: KelvoraTheme.cardBorderWidth
+                    border.color: KelvoraTheme.cardBorder
+                }
+                ExportChoice { format: "csv"; text: AppState.t("export_csv"); icon.name: "table_chart" }
+                ExportChoice { format: "pdf"; text: AppState.t("export_pdf"); icon.name: "picture_as_pdf" }
+            }
+        }
+    }
+
     LoadFrame {
         anchors.fill: parent
         loader: screen.loader

@@ -2,7 +2,11 @@
 
 #include "core/app_state.h"
 #include "core/fields.h"
+#include "core/i18n.h"
 #include "ui/common/loader.h"
+#include "ui/voter_screens/results_export.h"
+
+#include <QPointer>
 
 using namespace fields;
 
@@ -47,8 +51,64 @@ void ResultsScreen::loaded()
     m_results = QVariantMap{
         {QStringLiteral("room"), object(data, "room").toVariantMap()},
         {QStringLiteral("visible"), visible},
+        {QStringLiteral("final"), final},
         {QStringLiteral("showNoPositions"), visible && positions.isEmpty()},
         {QStringLiteral("positions"), positions},
     };
     emit resultsChanged();
+}
+
+bool ResultsScreen::canExport() const
+{
+    return state() && state()->platform().files && m_results.value(QStringLiteral("visible")).toBool() &&
+           !m_results.value(QStringLiteral("positions")).toList().isEmpty();
+}
+
+void ResultsScreen::setExporting(bool exporting)
+{
+    if (m_exporting == exporting)
+        return;
+    m_exporting = exporting;
+    emit exportingChanged();
+}
+
+void ResultsScreen::exportAs(const QString &format)
+{
+    if (m_exporting || !canExport())
+        return;
+    if (format != QLatin1String("csv") && format != QLatin1String("pdf"))
+        return;
+    runExport(format);
+}
+
+QCoro::Task<> ResultsScreen::runExport(QString format)
+{
+    QPointer<ResultsScreen> self(this);
+    setExporting(true);
+    const QString lang = state()->lang();
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool csv = format == QLatin1String("csv");
+
+    FileSaver::Request request;
+    request.lang = lang;
+    request.titleKey = QStringLiteral("export_save_title");
+    request.fileName = results_export::fileName(lang, m_results, now.date(), format);
+    request.filterKey = csv ? QStringLiteral("export_csv_files") : QStringLiteral("export_pdf_files");
+    request.suffix = format;
+    const QByteArray data = csv ? results_export::csv(lang, m_results) : results_export::pdf(lang, m_results, now);
+    const FileSaver::Result result = co_await state()->platform().files->save(request, data);
+    if (!self)
+        co_return;
+    setExporting(false);
+    const TextParams where{{QStringLiteral("path"), result.path}};
+    switch (result.outcome) {
+    case FileSaver::Outcome::Saved:
+        toast(i18n::tr(lang, QStringLiteral("export_saved"), where), true);
+        break;
+    case FileSaver::Outcome::Failed:
+        toast(i18n::tr(lang, QStringLiteral("export_failed"), where), false);
+        break;
+    case FileSaver::Outcome::Cancelled:
+        break;
+    }
 }

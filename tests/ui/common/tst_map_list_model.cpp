@@ -10,10 +10,10 @@
 namespace {
 
 // "a b:2 c" -> rows {id: a}, {id: b, value: 2}, {id: c}.
-QVariantList rowsOf(const QString &spec)
+QVariantList rowsOf(const QString &written)
 {
     QVariantList rows;
-    for (const QString &token : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &token : written.split(u' ', Qt::SkipEmptyParts)) {
         const QStringList parts = token.split(u':');
         QVariantMap row{{QStringLiteral("id"), parts.at(0)}};
         if (parts.size() > 1)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrlQuery>
 
 using Reply = ScriptedServer::Reply;
@@ -130,6 +131,15 @@ private slots:
         // The counters in their order, null as 0.
         QCOMPARE(d.counterTexts(), QStringList({"Voters: 1,234", "Registered: 1,000", "Voted: 987", "Categories: 8",
                                                 "Candidates: 40", "Waiting for approval: 0"}));
+        // The numbers stand level in their cards, also where a label takes two lines.
+        const QList<QQuickItem *> stats = d.h.all(QStringLiteral("stat"));
+        QSet<qreal> valueTops;
+        for (QQuickItem *stat : stats) {
+            QQuickItem *value = stat->findChild<QQuickItem *>(QStringLiteral("statValue"));
+            QVERIFY(value);
+            valueTops.insert(value->mapToItem(stat, QPointF()).y());
+        }
+        QCOMPARE(valueTops.size(), 1);
         // The tools in the service's order, with their icons and labels on two lines.
         QCOMPARE(PageHarness::accessibleName(d.tool("categories")), QStringLiteral("Categories"));
         QVERIFY(texts.contains("Invite\n& Earn"));

@@ -368,6 +368,34 @@ private slots:
         QTRY_VERIFY(shown(ballot));
         QCOMPARE(loads(ui, "ballot"), 3);
     }
+
+    // A click on the notification of a motion brings the member to the meeting page in the own tab,
+    // from whichever tab was shown; a second click while the page is open opens no second one.
+    void notificationClickOpensTheMeeting()
+    {
+        QFile file(QStringLiteral(KELVORA_TEST_DATA "/members/ballot.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        UiHarness ui;
+        ui.scriptAccount(account("voter", {{"type", "private"}}));
+        ui.server.script("ballot", ScriptedServer::Reply::json(file.readAll()));
+        ui.server.script("my_meeting", ScriptedServer::Reply::json("{\"success\":true,\"meeting\":null}"));
+        QVERIFY(ui.load(1280, 860));
+        ui.start();
+        shellOf(ui)->setCurrent(3);
+        QTRY_VERIFY(ui.find("decision_9"));
+        shellOf(ui)->setCurrent(0);
+        QTRY_COMPARE(shellOf(ui)->current(), 0);
+
+        ui.platform.notifier.click(QStringLiteral("memberMeeting"));
+        QTRY_COMPARE(shellOf(ui)->current(), 3);
+        QTRY_VERIFY(ui.find("MemberMeetingScreenPage"));
+        QQuickItem *stack = stackOf(ui.find("MemberMeetingScreenPage"));
+        QVERIFY(settled(stack));
+        const int depth = stack->property("depth").toInt();
+        ui.platform.notifier.click(QStringLiteral("memberMeeting"));
+        QVERIFY(settled(stack));
+        QCOMPARE(stack->property("depth").toInt(), depth);
+    }
 };
 
 QTEST_MAIN(TestShell)

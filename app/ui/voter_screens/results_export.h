@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+// The election results as files to keep, print or open in a spreadsheet program. Each takes the results
+// as `ResultsScreen::results` holds them (room, final, positions with their candidates and winner marks),
+// so that a file says what the screen shows.
+namespace results_export {
+
+// One field of a CSV line. Quoted when it holds a comma, a quote or a line break (quotes doubled); a text
+// that a spreadsheet program would run as a formula (it starts with =, +, -, @, a tab or a carriage
+// return) gets an apostrophe in front, so that a candidate's name can never run a formula on the
+// organizer's computer.
+QString csvField(const QString &text);
+
+// UTF-8 with a byte-order mark (without it, spreadsheet programs read Swahili names in the system's code
+// page), CRLF line ends, a header line in `lang`, then one line per candidate: room, position, candidate,
+// votes, winner.
+QByteArray csv(const QString &lang, const QVariantMap &results);
+
+// A printable A4 PDF in `lang`: the room, whether the results are final, the end of voting and the moment
+// of the export, then each position with its candidates, their votes and shares and the winner marked.
+QByteArray pdf(const QString &lang, const QVariantMap &results, const QDateTime &exportedAt);
+
+// The proposed file name: "Matokeo-B7A2C9-2026-03-01.pdf" (the room's code, the day of the export).
+QString fileName(const QString &lang, const QVariantMap &results, const QDate &day, const QString &suffix);
+
+} // namespace results_export
