@@ -89,6 +89,9 @@ bool PageWindow::open(const QString &pageUrl, QSize size, const QVariantMap &pro
         *error = component.errorString().simplified();
         return false;
     }
+    // As in the program, whose application engine hands its window's incubation controller to the engine:
+    // a list then makes the rows ahead of the visible ones in the time left over between frames.
+    m_engine->setIncubationController(m_window->incubationController());
     m_window->show();
     return true;
 }

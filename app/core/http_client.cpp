@@ -308,6 +308,7 @@ signals:
 
 private:
     void onConnected();
+    void send(const QByteArray &wire);
     void onReadable();
     void onClosed();
     void finish(bool whole);
@@ -370,7 +371,7 @@ void Link::start(const QByteArray &wire, HttpClient::Limits limits)
     m_restMs = limits.restMs;
     m_deadline.start(limits.headMs);
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
-        m_socket->write(wire);
+        send(wire);
         return;
     }
     m_pending = wire;
@@ -384,7 +385,15 @@ void Link::onConnected()
 {
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (m_busy)
-        m_socket->write(std::exchange(m_pending, {}));
+        send(std::exchange(m_pending, {}));
+}
+
+// A socket keeps what is written until the event loop next turns; flushing puts the request on the wire
+// at once, a turn of the loop sooner for every request.
+void Link::send(const QByteArray &wire)
+{
+    m_socket->write(wire);
+    m_socket->flush();
 }
 
 void Link::onReadable()

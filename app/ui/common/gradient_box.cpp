@@ -1,11 +1,34 @@
 #include "ui/common/gradient_box.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QThreadPool>
+
+namespace {
+
+// The picture at the size it covers `shown` (the box in device pixels), never larger than it was sent.
+QImage decodeToCover(const QByteArray &data, QSize shown)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize full = reader.size();
+    if (full.isValid() && !shown.isEmpty() && full.width() > shown.width() && full.height() > shown.height())
+        reader.setScaledSize(full.scaled(shown, Qt::KeepAspectRatioByExpanding));
+    QImage image = reader.read();
+    // Painted onto the box as it is: a premultiplied image is drawn without a conversion on every paint.
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
 
 GradientBox::GradientBox(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -58,6 +81,7 @@ void GradientBox::fetch()
 {
     if (m_reply)
         m_reply->abort();
+    ++m_ticket; // a picture still being decoded is for the former source
     setPicture({});
     const QString scheme = m_source.scheme().toLower();
     // Pictures named by the service are web addresses; anything else is not loaded.
@@ -75,7 +99,28 @@ void GradientBox::fetch()
         reply->deleteLater();
         if (reply != m_reply || reply->error() != QNetworkReply::NoError)
             return;
-        setPicture(QImage::fromData(reply->readAll()));
+        decode(reply->readAll());
+    });
+}
+
+// A picture is decoded away from the interface thread and at the size it is shown (a list's avatars are
+// sent at several times their size), so that a list scrolling through rows of pictures does not stall
+// on each one, and a row keeps a small picture instead of the whole one.
+void GradientBox::decode(const QByteArray &data)
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize shown = (QSizeF(width(), height()) * ratio).toSize();
+    const quint64 ticket = ++m_ticket;
+    QPointer<GradientBox> self(this);
+    QThreadPool::globalInstance()->start([self, data, shown, ticket] {
+        const QImage image = decodeToCover(data, shown);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, image, ticket] {
+                if (self && self->m_ticket == ticket)
+                    self->setPicture(image);
+            },
+            Qt::QueuedConnection);
     });
 }
 

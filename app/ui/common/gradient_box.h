@@ -34,6 +34,8 @@ public:
     QUrl source() const { return m_source; }
     void setSource(const QUrl &url);
     bool pictureShown() const { return !m_picture.isNull(); }
+    // The picture as it is kept: the size that covers the box, or the sent size when that is smaller.
+    QSize pictureSize() const { return m_picture.size(); }
 
     void paint(QPainter *painter) override;
 
@@ -47,6 +49,7 @@ protected:
 
 private:
     void fetch();
+    void decode(const QByteArray &data);
     void setPicture(const QImage &image);
 
     QColor m_from;
@@ -55,4 +58,5 @@ private:
     QUrl m_source;
     QImage m_picture;
     QPointer<QNetworkReply> m_reply;
+    quint64 m_ticket = 0; // the latest decoding; an older one's picture is dropped
 };

@@ -1,11 +1,13 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// The five-tab shell: a bottom bar below 980 wide, a side bar from 980 on. The five tab stacks (each
-// starting with its tab's screen) are made once and moved between the two layouts, so that crossing the
-// width keeps every screen and every page opened on a tab as it was: nothing is loaded again, and what
-// the person typed stays. In the narrow layout the selected tab's stack covers the bar while it holds
+// The five-tab shell: a bottom bar below 980 wide, a side bar from 980 on. The five tab stacks are made
+// once and moved between the two layouts, so that crossing the width keeps every screen and every page
+// opened on a tab as it was: nothing is loaded again, and what the person typed stays. A tab's first
+// screen is made when the tab is first shown and kept from then on, so that a start makes (and loads)
+// only the screen in sight. In the narrow layout the selected tab's stack covers the bar while it holds
 // pages; in the wide one it sits beside the side bar.
 Item {
     id: view
@@ -13,7 +15,8 @@ Item {
     readonly property bool wide: width >= 980
     readonly property Item currentStack: stacks.item ? stacks.item.stack(shell.current) : null
 
-    function stackOf(tab) { return stacks.item ? stacks.item.stack(tab) : null }
+    // The tab's stack with its first screen made (a link can open a page on a tab not yet shown).
+    function stackOf(tab) { return stacks.item ? stacks.item.madeStack(tab) : null }
     function back() {
         if (currentStack && currentStack.depth > 1)
             currentStack.pop()
@@ -113,13 +116,25 @@ Item {
         sourceComponent: StackLayout {
             currentIndex: view.shell.current
             function stack(tab) { return tabStacks.itemAt(tab) }
+            function madeStack(tab) {
+                const made = stack(tab)
+                if (made)
+                    made.makeFirst()
+                return made
+            }
             Repeater {
                 id: tabStacks
                 model: 5
                 delegate: NavStack {
                     required property int index
                     objectName: "tabStack" + index
-                    initialItem: pages.screens[index]
+                    readonly property bool selected: view.shell.current === index
+                    function makeFirst() {
+                        if (depth === 0)
+                            push(pages.screens[index], {}, StackView.Immediate)
+                    }
+                    onSelectedChanged: if (selected) makeFirst()
+                    Component.onCompleted: if (selected) makeFirst()
                 }
             }
         }

@@ -1,9 +1,11 @@
 #include "core/app_state.h"
 #include "fakes.h"
 #include "scripted_server.h"
+#include "ui/common/gradient_box.h"
 #include "ui/shell/app_ui.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,7 +15,8 @@
 #include <memory>
 
 // The kit's controls as a keyboard and a screen reader use them: Enter and Space press every button,
-// the confirmation shows where its focus is, and the cards answer the screen reader's press action.
+// the confirmation shows where its focus is, and the cards answer the screen reader's press action; and
+// the pictures of the avatars, kept at the size they are shown.
 class TestKitControls : public QObject
 {
     Q_OBJECT
@@ -154,6 +157,49 @@ private slots:
         auto *opened = stack->property("currentItem").value<QQuickItem *>();
         QCOMPARE(opened->objectName(), QStringLiteral("AwardScreenPage"));
         QCOMPARE(opened->property("awardId").toString(), QStringLiteral("12"));
+    }
+
+    // An avatar keeps its picture at the size that covers the box (a list of thousands of rows would
+    // otherwise hold and scale each whole picture); a picture smaller than the box is kept as sent, and
+    // a source changed while the first picture was on its way shows only the second one.
+    void avatarPictureIsKeptAtTheShownSize_data()
+    {
+        QTest::addColumn<QSize>("sent");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("square, larger") << QSize(256, 256) << QSize(52, 52);
+        QTest::newRow("wide, larger") << QSize(400, 200) << QSize(104, 52);
+        QTest::newRow("tall, larger") << QSize(100, 300) << QSize(52, 156);
+        QTest::newRow("smaller") << QSize(40, 30) << QSize(40, 30);
+    }
+    void avatarPictureIsKeptAtTheShownSize()
+    {
+        QFETCH(QSize, sent);
+        QFETCH(QSize, kept);
+        const auto png = [](QSize size, QColor colour) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(colour);
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            image.save(&out, "PNG");
+            ScriptedServer::Reply reply{200, out.data()};
+            reply.contentType = "image/png";
+            return reply;
+        };
+        Scene scene("Avatar { objectName: \"avatar\"; size: 52 }");
+        QVERIFY(scene.window);
+        scene.server.script("media/first.png", png(QSize(300, 300), Qt::red));
+        scene.server.script("media/second.png", png(sent, Qt::blue));
+        auto *avatar = qobject_cast<GradientBox *>(scene.find("avatar"));
+        QVERIFY(avatar);
+        avatar->setSource(scene.server.baseUrl().resolved(QUrl("media/first.png")));
+        QTRY_COMPARE(scene.server.requestsFor("media/first.png").size(), 1);
+        avatar->setSource(scene.server.baseUrl().resolved(QUrl("media/second.png")));
+        QTRY_VERIFY(avatar->pictureShown());
+        QCOMPARE(avatar->pictureSize(), kept);
+        // Drawn: the second picture's colour fills the box's middle.
+        const QImage drawn = scene.window->grabWindow();
+        const QPointF middle = avatar->mapToScene(QPointF(26, 26));
+        QCOMPARE(drawn.pixelColor(middle.toPoint()), QColor(Qt::blue));
     }
 };
 

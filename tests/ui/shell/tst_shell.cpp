@@ -107,6 +107,45 @@ private slots:
             QCOMPARE(ui.find(page)->property("awardId").toString(), QStringLiteral("12"));
     }
 
+    // A start makes (and loads) only the screen of the tab in sight; another tab's first screen is made
+    // when that tab is first shown and then kept, with what it loaded, when the person comes back to it.
+    void tabScreensAreMadeWhenFirstShownAndKept_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void tabScreensAreMadeWhenFirstShownAndKept()
+    {
+        QFETCH(int, width);
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        QTRY_VERIFY(ui.find("homePage"));
+        const QStringList others{"AwardsScreenPage", "VoteScreenPage", "guestPage", "accountPage"};
+        for (const QString &name : others)
+            QVERIFY2(allNamed(ui, name).isEmpty(), qPrintable(name + " was made at start"));
+        QTRY_COMPARE(loads(ui, "home"), 1);
+        QCOMPARE(loads(ui, "awards"), 0);
+
+        Shell *shell = shellOf(ui);
+        for (int tab = 1; tab <= 4; ++tab) {
+            shell->setCurrent(tab);
+            QTRY_VERIFY2(ui.find(others.at(tab - 1)), qPrintable(others.at(tab - 1)));
+        }
+        QTRY_COMPARE(loads(ui, "awards"), 1);
+        QPointer<QQuickItem> awards = allNamed(ui, "AwardsScreenPage").value(0);
+        QVERIFY(awards);
+        shell->setCurrent(0);
+        shell->setCurrent(1);
+        QTRY_VERIFY(ui.find("AwardsScreenPage"));
+        QCOMPARE(ui.find("AwardsScreenPage"), awards.data());
+        for (const QString &name : QStringList{"homePage"} + others)
+            QCOMPARE(allNamed(ui, name).size(), 1);
+        QCOMPARE(loads(ui, "awards"), 1);
+    }
+
     void sideBarShowsTheSignedInName()
     {
         UiHarness ui;
@@ -279,7 +318,7 @@ private slots:
         QTest::keyClick(ui.window, Qt::Key_R, Qt::ControlModifier);
         QTRY_COMPARE(loads(), before + 2);
     }
-    // A language change makes the interface anew: one shell again, not two, so every tab screen is made
+    // A language change makes the interface anew: one shell again, not two, so the home screen is made
     // (and "home" loaded) once, and the back action goes back one page instead of dropping a shell.
     void languageChangeMakesOneShell_data()
     {
@@ -294,11 +333,11 @@ private slots:
         ui.scriptGuest();
         QVERIFY(ui.load(width, 800));
         ui.start();
-        // The home tab and the vote tab both read "home".
-        QTRY_COMPARE(loads(ui, "home"), 2);
+        // Only the home tab is made at start; it reads "home".
+        QTRY_COMPARE(loads(ui, "home"), 1);
 
         ui.state->setLang(QStringLiteral("sw"));
-        QTRY_COMPARE(loads(ui, "home"), 4);
+        QTRY_COMPARE(loads(ui, "home"), 2);
         QTRY_COMPARE(allNamed(ui, "homePage").size(), 1);
         QPointer<QQuickItem> home = ui.find("homePage");
         QVERIFY(home);
@@ -317,7 +356,7 @@ private slots:
         QTRY_VERIFY(!ui.find("superAdminPage"));
         QVERIFY(settled(stackOf(home)));
         QVERIFY(shown(home));
-        QCOMPARE(loads(ui, "home"), 4);
+        QCOMPARE(loads(ui, "home"), 2);
     }
 
     // The ballot sits inside the own tab: closing a decision or the meeting opened from it loads the

@@ -30,8 +30,8 @@ private slots:
         ui.start();
         QTRY_VERIFY(ui.find("homePage"));
         QPointer<QQuickItem> home = ui.find("homePage");
-        // The home tab and the vote tab both read "home".
-        QTRY_COMPARE(loads(ui, "home"), 2);
+        // Only the home tab is made at start; it reads "home".
+        QTRY_COMPARE(loads(ui, "home"), 1);
         Shell *shell = shellOf(ui);
         shell->setCurrent(3);
         QTRY_VERIFY(ui.find("guestPage"));
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(home);
         QVERIFY(guest);
         QCOMPARE(allNamed(ui, "homePage").size(), 1);
-        QCOMPARE(loads(ui, "home"), 2);
+        QCOMPARE(loads(ui, "home"), 1);
     }
 
     // The side bar rows and the bottom bar tabs answer a screen reader's press action (which the
