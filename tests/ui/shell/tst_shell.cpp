@@ -408,8 +408,8 @@ private slots:
         QCOMPARE(loads(ui, "ballot"), 3);
     }
 
-    // A click on the notification of a motion brings the member to the meeting page in the own tab,
-    // from whichever tab was shown; a second click while the page is open opens no second one.
+    // A click on the notification of a motion brings the member to the meeting page in the own tab, from
+    // another tab, even when the own tab's screen is not made yet; a second click opens no second page.
     void notificationClickOpensTheMeeting()
     {
         QFile file(QStringLiteral(KELVORA_TEST_DATA "/members/ballot.json"));
@@ -420,11 +420,10 @@ private slots:
         ui.server.script("my_meeting", ScriptedServer::Reply::json("{\"success\":true,\"meeting\":null}"));
         QVERIFY(ui.load(1280, 860));
         ui.start();
-        shellOf(ui)->setCurrent(3);
-        QTRY_VERIFY(ui.find("decision_9"));
-        shellOf(ui)->setCurrent(0);
-        QTRY_COMPARE(shellOf(ui)->current(), 0);
+        QTRY_VERIFY(ui.find("homePage"));
+        QCOMPARE(shellOf(ui)->current(), 0);
 
+        // The own tab was never shown: its screen is made by the click.
         ui.platform.notifier.click(QStringLiteral("memberMeeting"));
         QTRY_COMPARE(shellOf(ui)->current(), 3);
         QTRY_VERIFY(ui.find("MemberMeetingScreenPage"));
