@@ -1,0 +1,372 @@
+// Long use against the stand-in service: the member's meeting page left open for a long meeting's worth
+// of polls (the poll interval shortened), and every page the shell opens, opened and closed again and
+// again. Memory after the warm-up stays within 10 MB, the number of live QObjects stays level, and
+// nothing of a closed page lives on: no timer, no request still under way.
+//
+// The suite runs a short form. KELVORA_SOAK=full runs the length of a two-hour meeting (1,800 polls of
+// 4 s) and 500 openings of each page; scripts/soak does that and prints the figures.
+#include "page_harness.h"
+#include "sandbox_process.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "wait.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QPointer>
+#include <QQmlExpression>
+#include <QTimer>
+
+#include <mutex>
+#include <unordered_set>
+
+#include <unistd.h>
+
+// Qt's hooks for tools that follow objects (declared in Qt's private qhooks_p.h, which Debian does not
+// ship; the layout is fixed: entry 3 is called from every QObject's constructor, entry 4 from its
+// destructor).
+extern quintptr Q_DECL_IMPORT qtHookData[];
+
+namespace {
+
+constexpr int addObjectHook = 3;
+constexpr int removeObjectHook = 4;
+using ObjectHook = void (*)(QObject *);
+
+// Every live QObject of the process, as the hooks report them.
+class Census
+{
+public:
+    static void install()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            s_nextAdd = reinterpret_cast<ObjectHook>(qtHookData[addObjectHook]);
+            s_nextRemove = reinterpret_cast<ObjectHook>(qtHookData[removeObjectHook]);
+            qtHookData[addObjectHook] = reinterpret_cast<quintptr>(&added);
+            qtHookData[removeObjectHook] = reinterpret_cast<quintptr>(&removed);
+        });
+    }
+
+    static qsizetype live()
+    {
+        std::lock_guard lock(s_mutex);
+        return qsizetype(s_live.size());
+    }
+
+    // The live timers of the interface thread (a screen's poll, a notice's lifetime).
+    static int timers()
+    {
+        return count([](QObject *object) { return qobject_cast<QTimer *>(object) != nullptr; });
+    }
+
+    // The service client's connections, busy or idle (each carries one exchange at a time).
+    static int connections()
+    {
+        return count(
+            [](QObject *object) { return qstrcmp(object->metaObject()->className(), "http_detail::Link") == 0; });
+    }
+
+private:
+    template<typename Test> static int count(Test test)
+    {
+        std::lock_guard lock(s_mutex);
+        int n = 0;
+        for (QObject *object : s_live) {
+            if (object->thread() == qApp->thread() && test(object))
+                ++n;
+        }
+        return n;
+    }
+
+    static void added(QObject *object)
+    {
+        {
+            std::lock_guard lock(s_mutex);
+            s_live.insert(object);
+        }
+        if (s_nextAdd)
+            s_nextAdd(object);
+    }
+    static void removed(QObject *object)
+    {
+        {
+            std::lock_guard lock(s_mutex);
+            s_live.erase(object);
+        }
+        if (s_nextRemove)
+            s_nextRemove(object);
+    }
+
+    static inline std::mutex s_mutex;
+    static inline std::unordered_set<QObject *> s_live;
+    static inline ObjectHook s_nextAdd = nullptr;
+    static inline ObjectHook s_nextRemove = nullptr;
+};
+
+// The process's resident memory, in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// Requests of the session still under way: connections that are not idle.
+int requestsUnderway(AppState &state)
+{
+    return Census::connections() - int(state.api().idleConnections());
+}
+
+double mb(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+bool full()
+{
+    return qEnvironmentVariable("KELVORA_SOAK") == QLatin1String("full");
+}
+
+// Objects that are gone once the event loop has run: deferred deletions, and what they release.
+void flush()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+QVariant evaluate(QObject *scope, const QString &script)
+{
+    QQmlExpression expression(qmlContext(scope), scope, script);
+    const QVariant result = expression.evaluate();
+    if (expression.hasError())
+        qWarning().noquote() << expression.error().toString();
+    return result;
+}
+
+// A harness of the page tests whose session talks to the sandbox, signed in when given an identifier,
+// showing its blank first page.
+bool joinSandbox(PageHarness &h, SandboxProcess &sandbox, const QString &identifier)
+{
+    if (!sandbox.isReady()) {
+        qWarning().noquote() << sandbox.errorString();
+        return false;
+    }
+    h.fakes.store.values.insert(QStringLiteral("lang"), QStringLiteral("en"));
+    h.state = std::make_unique<AppState>(sandbox.baseUrl(), h.fakes.platform());
+    await(h.state->start());
+    if (!identifier.isEmpty())
+        await(h.state->login(identifier, QStringLiteral("kura1234")));
+    if (!h.state->ready() || !h.open(QStringLiteral("qrc:/Kelvora/ui/shell/GuestPage.qml")))
+        return false;
+    evaluate(h.window.get(), QStringLiteral("stack.pop(null, StackView.Immediate)"));
+    return h.depth() == 1;
+}
+
+// Pushes a page on the harness's stack, waits until it has loaded and settled; the page or null.
+QQuickItem *push(PageHarness &h, const QString &url, const QVariantMap &properties = {})
+{
+    h.window->setProperty("pageUrl", QUrl(url));
+    h.window->setProperty("pageProperties", properties);
+    evaluate(h.window.get(), QStringLiteral("stack.push(pageUrl, pageProperties, StackView.Immediate)"));
+    if (h.depth() != 2 || !PageHarness::waitSettled(h.window.get()))
+        return nullptr;
+    return h.top();
+}
+
+// Closes the top page as the back button does, and lets its deletion run.
+void pop(PageHarness &h)
+{
+    evaluate(h.window.get(), QStringLiteral("stack.pop(StackView.Immediate)"));
+    flush();
+}
+
+struct Figures
+{
+    qint64 memoryBefore = 0, memoryAfter = 0;
+    qsizetype objectsBefore = 0, objectsAfter = 0;
+};
+
+// What may change of the live QObjects over a run however long: a few lazily made, once.
+constexpr qsizetype objectSlack = 30;
+constexpr qint64 memorySlack = 10 * 1024 * 1024;
+
+} // namespace
+
+class TestMeetingSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Census::install(); }
+
+    void meetingLeftOpen()
+    {
+        SandboxProcess sandbox;
+        PageHarness h;
+        QVERIFY(joinSandbox(h, sandbox, QStringLiteral("0712345678")));
+        const int timersBefore = Census::timers();
+
+        // 1,800 polls of 4 s are two hours.
+        const int polls = full() ? 1800 : 150;
+        const int warmUp = qMax(30, polls / 10);
+        QQuickItem *page = push(h, QStringLiteral("qrc:/Kelvora/ui/member_meeting_screen/MemberMeetingScreenPage.qml"));
+        QVERIFY(page);
+        QPointer<MemberMeetingScreen> screen = page->property("screen").value<MemberMeetingScreen *>();
+        QVERIFY(screen && screen->hasData());
+        QVERIFY(screen->view().value("hasMeeting").toBool());
+        screen->setPollInterval(5);
+
+        int done = 0;
+        connect(screen->loader(), &Loader::finished, this, [&done] { ++done; });
+        Figures f;
+        QElapsedTimer clock;
+        clock.start();
+        // The member takes part on the way: checks in, votes, and votes for those whose proxy she holds,
+        // so that the page changes as a meeting does.
+        const QList<QPair<int, std::function<void()>>> steps = {
+            {polls / 3, [&] { screen->checkIn(); }},
+            {polls / 2,
+             [&] {
+                 screen->askVote(QStringLiteral("yes"));
+                 screen->confirmVote();
+             }},
+            {2 * polls / 3,
+             [&] {
+                 const QVariantList proxies = screen->view().value("motion").toMap().value("proxies").toList();
+                 if (!proxies.isEmpty()) {
+                     screen->askProxyVote(proxies.first().toMap().value("id").toString(), QStringLiteral("no"));
+                     screen->confirmVote();
+                 }
+             }},
+        };
+        int step = 0;
+        while (done < polls) {
+            const int before = done;
+            QVERIFY2(QTest::qWaitFor([&] { return done > before; }, 10000), "the polls stopped");
+            if (step < steps.size() && done >= steps[step].first)
+                steps[step++].second();
+            if (f.objectsBefore == 0 && done >= warmUp) {
+                flush();
+                f.memoryBefore = residentBytes();
+                f.objectsBefore = Census::live();
+            }
+        }
+        flush();
+        f.memoryAfter = residentBytes();
+        f.objectsAfter = Census::live();
+        const qint64 ms = clock.elapsed();
+        QVERIFY(screen->view().value("present").toBool());
+        QCOMPARE(screen->view().value("motion").toMap().value("shows").toString(), QStringLiteral("voted"));
+
+        qInfo("meeting soak: %d polls in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
+              "live QObjects %lld after the warm-up, %lld at the end",
+              done, double(ms) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter), qlonglong(f.objectsBefore),
+              qlonglong(f.objectsAfter));
+        QVERIFY2(f.memoryAfter - f.memoryBefore < memorySlack, "memory grew during the meeting");
+        QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack, "live QObjects grew during the meeting");
+
+        // Closed: the screen, its poll and its requests are gone.
+        pop(h);
+        QVERIFY(!screen);
+        QTRY_COMPARE(requestsUnderway(*h.state), 0);
+        QCOMPARE(Census::timers(), timersBefore);
+    }
+
+    void everyPageOpenedAndClosed_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QVariantMap>("properties");
+
+        const QString member = QStringLiteral("0712345678");
+        const QString ui = QStringLiteral("qrc:/Kelvora/ui/");
+        const auto row = [&](const char *name, const QString &account, const char *page,
+                             const QVariantMap &properties = {}) {
+            QTest::newRow(name) << account << ui + QLatin1String(page) << properties;
+        };
+        row("home", {}, "home_screen/HomePage.qml");
+        row("awards", {}, "awards_screens/AwardsScreenPage.qml");
+        row("award", {}, "awards_screens/AwardScreenPage.qml", {{"awardId", "@award"}});
+        row("poster", {}, "poster_screen/PosterScreenPage.qml",
+            {{"kind", "campaign"},
+             {"award", "Tuzo za Muziki Tanzania 2025"},
+             {"category", "Msanii Bora wa Kiume"},
+             {"name", "Juma Nature"},
+             {"link", "https://kura.example/vote/4CC1EF?n=N1"},
+             {"code", "4CC1EF"}});
+        row("vote", {}, "vote_screen/VoteScreenPage.qml");
+        row("guest", {}, "shell/GuestPage.qml");
+        row("super administrator", {}, "shell/SuperAdminPage.qml");
+        row("login", {}, "auth_screens/LoginPage.qml");
+        row("choose account", {}, "auth_screens/ChooseAccountPage.qml",
+            {{"choices",
+              QVariantList{
+                  QVariantMap{{"key", 7}, {"label", "Amina Juma"}, {"detail", "Chama"}, {"type", "voter"}},
+                  QVariantMap{{"key", 8}, {"label", "Amina Juma"}, {"detail", "Ushirika"}, {"type", "admin"}}}}});
+        row("create room", {}, "create_room_screen/CreateRoomScreenPage.qml");
+        row("account", member, "account_screen/AccountPage.qml");
+        row("ballot", member, "voter_screens/VoterHomePage.qml");
+        row("meeting", member, "member_meeting_screen/MemberMeetingScreenPage.qml");
+        row("decision", member, "decision_screen/DecisionScreenPage.qml", {{"decisionId", "@decision"}});
+        row("results", member, "voter_screens/ResultsScreenPage.qml");
+        row("organizer home", QStringLiteral("mussa@example.com"), "organizer_screens/OrganizerHomePage.qml");
+    }
+
+    void everyPageOpenedAndClosed()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, page);
+        QFETCH(QVariantMap, properties);
+        SandboxProcess sandbox;
+        PageHarness h;
+        QVERIFY(joinSandbox(h, sandbox, account));
+        // An award that is voting, and a decision of the member's room, as the service numbers them.
+        KelvoraApi &api = h.state->api();
+        if (properties.value("awardId") == QLatin1String("@award")) {
+            const QJsonObject found = await(api.get(QStringLiteral("find"), {{QStringLiteral("code"), "4CC1EF"}}));
+            properties.insert("awardId", QString::number(found.value("id").toInteger()));
+        }
+        if (properties.value("decisionId") == QLatin1String("@decision")) {
+            const QJsonObject ballot = await(api.get(QStringLiteral("ballot")));
+            properties.insert(
+                "decisionId",
+                ballot.value("decisions").toArray().first().toObject().value("id").toVariant().toString());
+        }
+
+        const int times = full() ? 500 : 12;
+        const int warmUp = qMax(3, times / 10);
+        const int timersBefore = Census::timers();
+        Figures f;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < times; ++i) {
+            QPointer<QQuickItem> shown = push(h, page, properties);
+            QVERIFY2(shown, qPrintable(QStringLiteral("the page did not settle, opening %1").arg(i + 1)));
+            pop(h);
+            QVERIFY2(!shown, "the closed page lives on");
+            // Nothing of it runs on: its requests end and its timers are gone.
+            QVERIFY(QTest::qWaitFor([&] { return requestsUnderway(*h.state) == 0; }, 10000));
+            QCOMPARE(Census::timers(), timersBefore);
+            if (i + 1 == warmUp) {
+                f.memoryBefore = residentBytes();
+                f.objectsBefore = Census::live();
+            }
+        }
+        f.memoryAfter = residentBytes();
+        f.objectsAfter = Census::live();
+        qInfo("%s opened and closed %d times in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
+              "live QObjects %lld after the warm-up, %lld at the end",
+              QTest::currentDataTag(), times, double(clock.elapsed()) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter),
+              qlonglong(f.objectsBefore), qlonglong(f.objectsAfter));
+        QVERIFY2(f.memoryAfter - f.memoryBefore < memorySlack, "memory grew");
+        QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack, "live QObjects grew");
+    }
+};
+
+QTEST_MAIN(TestMeetingSoak)
+#include "tst_meeting_soak.moc"
