@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QQmlExpression>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <mutex>
@@ -120,6 +121,13 @@ int requestsUnderway(AppState &state)
     return Census::connections() - int(state.api().idleConnections());
 }
 
+// Waits until the session has no connection left, busy or idle (an idle one closes after the client's
+// idle time): what then remains of the client's timers is its own, not a page's.
+bool clientAtRest()
+{
+    return QTest::qWaitFor([] { return Census::connections() == 0; }, 10000);
+}
+
 double mb(qint64 bytes)
 {
     return double(bytes) / (1024.0 * 1024.0);
@@ -209,6 +217,7 @@ private slots:
         SandboxProcess sandbox;
         PageHarness h;
         QVERIFY(joinSandbox(h, sandbox, QStringLiteral("0712345678")));
+        QVERIFY(clientAtRest());
         const int timersBefore = Census::timers();
 
         // 1,800 polls of 4 s are two hours.
@@ -226,17 +235,19 @@ private slots:
         Figures f;
         QElapsedTimer clock;
         clock.start();
-        // The member takes part on the way: checks in, votes, and votes for those whose proxy she holds,
-        // so that the page changes as a meeting does.
+        // During the warm-up the member takes part: checks in, votes, and votes for a member whose proxy
+        // she holds, so that the page shows all it shows in a meeting; then it only follows the service.
         const QList<QPair<int, std::function<void()>>> steps = {
-            {polls / 3, [&] { screen->checkIn(); }},
-            {polls / 2,
+            {warmUp / 4, [&] { screen->checkIn(); }},
+            {warmUp / 2,
              [&] {
+                 QTest::qWaitFor([&] { return !screen->busy() && screen->view().value("present").toBool(); }, 10000);
                  screen->askVote(QStringLiteral("yes"));
                  screen->confirmVote();
              }},
-            {2 * polls / 3,
+            {3 * warmUp / 4,
              [&] {
+                 QTest::qWaitFor([&] { return !screen->busy(); }, 10000);
                  const QVariantList proxies = screen->view().value("motion").toMap().value("proxies").toList();
                  if (!proxies.isEmpty()) {
                      screen->askProxyVote(proxies.first().toMap().value("id").toString(), QStringLiteral("no"));
@@ -274,7 +285,46 @@ private slots:
         pop(h);
         QVERIFY(!screen);
         QTRY_COMPARE(requestsUnderway(*h.state), 0);
+        QVERIFY(clientAtRest());
         QCOMPARE(Census::timers(), timersBefore);
+    }
+
+    // On a slow line every answer takes longer than the poll interval: the screen still shows them, one
+    // poll at a time, instead of piling up requests whose answers the next one makes it drop.
+    void slowLineStillShowsTheMeeting()
+    {
+        SandboxProcess sandbox;
+        PageHarness h;
+        QVERIFY(joinSandbox(h, sandbox, QStringLiteral("0712345678")));
+        QQuickItem *page = push(h, QStringLiteral("qrc:/Kelvora/ui/member_meeting_screen/MemberMeetingScreenPage.qml"));
+        QVERIFY(page);
+        auto *screen = page->property("screen").value<MemberMeetingScreen *>();
+        QVERIFY(screen->hasData() && !screen->view().value("present").toBool());
+
+        // Another device of the member checks in meanwhile; this screen must come to show it.
+        KelvoraApi other(sandbox.baseUrl());
+        QVERIFY(logIn(other, QStringLiteral("0712345678")).ok());
+        const QString csrf = settle(other.get(QStringLiteral("me"))).value.value("csrf").toString();
+        QVERIFY(
+            settle(other.form(QStringLiteral("voter/meeting"), {{QStringLiteral("action"), QStringLiteral("check_in")},
+                                                                {QStringLiteral("csrf_token"), csrf}}))
+                .ok());
+
+        QVERIFY(sandbox.injectFault({{"match", "my_meeting"}, {"delay_ms", 300}, {"count", 1000}})
+                    .value("success")
+                    .toBool());
+        sandbox.clearRequests();
+        QSignalSpy shown(screen->loader(), &Loader::finished);
+        screen->setPollInterval(60);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.count() >= 3, 10000);
+        QVERIFY(screen->view().value("present").toBool());
+        // One poll at a time (the one sent when the last answer came may still be on its way).
+        QVERIFY2(sandbox.requests(QStringLiteral("my_meeting")).size() <= shown.count() + 1,
+                 qPrintable(QStringLiteral("%1 polls sent for %2 answers shown")
+                                .arg(sandbox.requests(QStringLiteral("my_meeting")).size())
+                                .arg(shown.count())));
+        screen->setPollInterval(600000);
+        pop(h);
     }
 
     void everyPageOpenedAndClosed_data()
@@ -340,6 +390,9 @@ private slots:
 
         const int times = full() ? 500 : 12;
         const int warmUp = qMax(3, times / 10);
+        // Connections close soon after their request, so that each closed page can be seen at rest.
+        api.setIdleTimeout(20);
+        QVERIFY(clientAtRest());
         const int timersBefore = Census::timers();
         Figures f;
         QElapsedTimer clock;
@@ -351,6 +404,7 @@ private slots:
             QVERIFY2(!shown, "the closed page lives on");
             // Nothing of it runs on: its requests end and its timers are gone.
             QVERIFY(QTest::qWaitFor([&] { return requestsUnderway(*h.state) == 0; }, 10000));
+            QVERIFY(clientAtRest());
             QCOMPARE(Census::timers(), timersBefore);
             if (i + 1 == warmUp) {
                 f.memoryBefore = residentBytes();

@@ -94,4 +94,5 @@ private:
     QVariantMap m_view;
     std::optional<Pending> m_pending;
     QTimer m_poll;
+    int m_fetching = 0; // loads of the meeting under way
 };
