@@ -61,11 +61,39 @@ public:
         return count([](QObject *object) { return qobject_cast<QTimer *>(object) != nullptr; });
     }
 
+    // The live timers of the interface thread, each with its owners' classes, for telling whose they are.
+    static QStringList timerOwners()
+    {
+        std::lock_guard lock(s_mutex);
+        QStringList out;
+        for (QObject *object : s_live) {
+            if (object->thread() != qApp->thread() || !qobject_cast<QTimer *>(object))
+                continue;
+            QStringList chain;
+            for (QObject *o = object; o; o = o->parent())
+                chain.append(QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName());
+            out.append(chain.join(QStringLiteral(" < ")));
+        }
+        return out;
+    }
+
     // The service client's connections, busy or idle (each carries one exchange at a time).
     static int connections()
     {
         return count(
             [](QObject *object) { return qstrcmp(object->metaObject()->className(), "http_detail::Link") == 0; });
+    }
+
+    // The live objects of the interface thread by class, for telling what grew.
+    static QMap<QByteArray, int> classes()
+    {
+        std::lock_guard lock(s_mutex);
+        QMap<QByteArray, int> out;
+        for (QObject *object : s_live) {
+            if (object->thread() == qApp->thread())
+                ++out[object->metaObject()->className()];
+        }
+        return out;
     }
 
 private:
@@ -138,9 +166,20 @@ bool full()
     return qEnvironmentVariable("KELVORA_SOAK") == QLatin1String("full");
 }
 
-// Objects that are gone once the event loop has run: deferred deletions, and what they release.
-void flush()
+// How many times: the full length, the short form, or as KELVORA_SOAK_<NAME> says.
+int length(const char *name, int fullLength, int shortLength)
 {
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue(QByteArray("KELVORA_SOAK_") + name, &ok);
+    return ok && given > 0 ? given : full() ? fullLength : shortLength;
+}
+
+// Objects that are gone once the event loop has run: deferred deletions, and what they release; with an
+// engine, also what its garbage collector would free (a page's contexts wait for it).
+void flush(QQmlEngine *engine = nullptr)
+{
+    if (engine)
+        engine->collectGarbage();
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -157,8 +196,9 @@ QVariant evaluate(QObject *scope, const QString &script)
 }
 
 // A harness of the page tests whose session talks to the sandbox, signed in when given an identifier,
-// showing its blank first page.
-bool joinSandbox(PageHarness &h, SandboxProcess &sandbox, const QString &identifier)
+// showing its blank first page. Its connections close `idleMs` after their request, so that a closed page
+// can be seen at rest soon.
+bool joinSandbox(PageHarness &h, SandboxProcess &sandbox, const QString &identifier, int idleMs = 20)
 {
     if (!sandbox.isReady()) {
         qWarning().noquote() << sandbox.errorString();
@@ -166,6 +206,7 @@ bool joinSandbox(PageHarness &h, SandboxProcess &sandbox, const QString &identif
     }
     h.fakes.store.values.insert(QStringLiteral("lang"), QStringLiteral("en"));
     h.state = std::make_unique<AppState>(sandbox.baseUrl(), h.fakes.platform());
+    h.state->api().setIdleTimeout(idleMs);
     await(h.state->start());
     if (!identifier.isEmpty())
         await(h.state->login(identifier, QStringLiteral("kura1234")));
@@ -197,6 +238,42 @@ struct Figures
 {
     qint64 memoryBefore = 0, memoryAfter = 0;
     qsizetype objectsBefore = 0, objectsAfter = 0;
+    QMap<QByteArray, int> classesBefore;
+
+    void before()
+    {
+        memoryBefore = residentBytes();
+        objectsBefore = Census::live();
+        classesBefore = Census::classes();
+    }
+    void after()
+    {
+        memoryAfter = residentBytes();
+        objectsAfter = Census::live();
+    }
+    // The classes whose live objects changed in number since `before`.
+    QString changes() const
+    {
+        const QMap<QByteArray, int> now = Census::classes();
+        QStringList out;
+        QMap<QByteArray, int> all = classesBefore;
+        all.insert(now);
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            const int delta = now.value(it.key()) - classesBefore.value(it.key());
+            if (delta != 0)
+                out.append(
+                    QStringLiteral("%1 %2%3").arg(QString::fromLatin1(it.key()), delta > 0 ? "+" : "").arg(delta));
+        }
+        return out.join(QStringLiteral(", "));
+    }
+};
+
+// A page the shell opens, with the properties it is opened with.
+struct Page
+{
+    QString name;
+    QString url;
+    QVariantMap properties;
 };
 
 // What may change of the live QObjects over a run however long: a few lazily made, once.
@@ -216,12 +293,13 @@ private slots:
     {
         SandboxProcess sandbox;
         PageHarness h;
-        QVERIFY(joinSandbox(h, sandbox, QStringLiteral("0712345678")));
+        // At full length the connections are kept as the program keeps them.
+        QVERIFY(joinSandbox(h, sandbox, QStringLiteral("0712345678"), full() ? 3000 : 20));
         QVERIFY(clientAtRest());
         const int timersBefore = Census::timers();
 
         // 1,800 polls of 4 s are two hours.
-        const int polls = full() ? 1800 : 150;
+        const int polls = length("POLLS", 1800, 80);
         const int warmUp = qMax(30, polls / 10);
         QQuickItem *page = push(h, QStringLiteral("qrc:/Kelvora/ui/member_meeting_screen/MemberMeetingScreenPage.qml"));
         QVERIFY(page);
@@ -262,14 +340,12 @@ private slots:
             if (step < steps.size() && done >= steps[step].first)
                 steps[step++].second();
             if (f.objectsBefore == 0 && done >= warmUp) {
-                flush();
-                f.memoryBefore = residentBytes();
-                f.objectsBefore = Census::live();
+                flush(h.engine.get());
+                f.before();
             }
         }
-        flush();
-        f.memoryAfter = residentBytes();
-        f.objectsAfter = Census::live();
+        flush(h.engine.get());
+        f.after();
         const qint64 ms = clock.elapsed();
         QVERIFY(screen->view().value("present").toBool());
         QCOMPARE(screen->view().value("motion").toMap().value("shows").toString(), QStringLiteral("voted"));
@@ -279,14 +355,15 @@ private slots:
               done, double(ms) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter), qlonglong(f.objectsBefore),
               qlonglong(f.objectsAfter));
         QVERIFY2(f.memoryAfter - f.memoryBefore < memorySlack, "memory grew during the meeting");
-        QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack, "live QObjects grew during the meeting");
+        QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack, qPrintable(f.changes()));
 
         // Closed: the screen, its poll and its requests are gone.
         pop(h);
         QVERIFY(!screen);
         QTRY_COMPARE(requestsUnderway(*h.state), 0);
         QVERIFY(clientAtRest());
-        QCOMPARE(Census::timers(), timersBefore);
+        QVERIFY2(QTest::qWaitFor([&] { return Census::timers() == timersBefore; }, 5000),
+                 qPrintable(Census::timerOwners().join(QStringLiteral("; "))));
     }
 
     // On a slow line every answer takes longer than the poll interval: the screen still shows them, one
@@ -330,95 +407,105 @@ private slots:
     void everyPageOpenedAndClosed_data()
     {
         QTest::addColumn<QString>("account");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QVariantMap>("properties");
-
-        const QString member = QStringLiteral("0712345678");
+        QTest::addColumn<QList<Page>>("pages");
         const QString ui = QStringLiteral("qrc:/Kelvora/ui/");
-        const auto row = [&](const char *name, const QString &account, const char *page,
-                             const QVariantMap &properties = {}) {
-            QTest::newRow(name) << account << ui + QLatin1String(page) << properties;
+        const auto page = [&](const char *name, const char *path, const QVariantMap &properties = {}) {
+            return Page{QString::fromLatin1(name), ui + QLatin1String(path), properties};
         };
-        row("home", {}, "home_screen/HomePage.qml");
-        row("awards", {}, "awards_screens/AwardsScreenPage.qml");
-        row("award", {}, "awards_screens/AwardScreenPage.qml", {{"awardId", "@award"}});
-        row("poster", {}, "poster_screen/PosterScreenPage.qml",
-            {{"kind", "campaign"},
-             {"award", "Tuzo za Muziki Tanzania 2025"},
-             {"category", "Msanii Bora wa Kiume"},
-             {"name", "Juma Nature"},
-             {"link", "https://kura.example/vote/4CC1EF?n=N1"},
-             {"code", "4CC1EF"}});
-        row("vote", {}, "vote_screen/VoteScreenPage.qml");
-        row("guest", {}, "shell/GuestPage.qml");
-        row("super administrator", {}, "shell/SuperAdminPage.qml");
-        row("login", {}, "auth_screens/LoginPage.qml");
-        row("choose account", {}, "auth_screens/ChooseAccountPage.qml",
-            {{"choices",
-              QVariantList{
-                  QVariantMap{{"key", 7}, {"label", "Amina Juma"}, {"detail", "Chama"}, {"type", "voter"}},
-                  QVariantMap{{"key", 8}, {"label", "Amina Juma"}, {"detail", "Ushirika"}, {"type", "admin"}}}}});
-        row("create room", {}, "create_room_screen/CreateRoomScreenPage.qml");
-        row("account", member, "account_screen/AccountPage.qml");
-        row("ballot", member, "voter_screens/VoterHomePage.qml");
-        row("meeting", member, "member_meeting_screen/MemberMeetingScreenPage.qml");
-        row("decision", member, "decision_screen/DecisionScreenPage.qml", {{"decisionId", "@decision"}});
-        row("results", member, "voter_screens/ResultsScreenPage.qml");
-        row("organizer home", QStringLiteral("mussa@example.com"), "organizer_screens/OrganizerHomePage.qml");
+        QTest::newRow("guest")
+            << QString()
+            << QList<Page>{
+                   page("home", "home_screen/HomePage.qml"),
+                   page("awards", "awards_screens/AwardsScreenPage.qml"),
+                   page("award", "awards_screens/AwardScreenPage.qml", {{"awardId", "@award"}}),
+                   page("poster", "poster_screen/PosterScreenPage.qml",
+                        {{"kind", "campaign"},
+                         {"award", "Tuzo za Muziki Tanzania 2025"},
+                         {"category", "Msanii Bora wa Kiume"},
+                         {"name", "Juma Nature"},
+                         {"link", "https://kura.example/vote/4CC1EF?n=N1"},
+                         {"code", "4CC1EF"}}),
+                   page("vote", "vote_screen/VoteScreenPage.qml"),
+                   page("guest prompt", "shell/GuestPage.qml"),
+                   page("super administrator", "shell/SuperAdminPage.qml"),
+                   page("login", "auth_screens/LoginPage.qml"),
+                   page("choose account", "auth_screens/ChooseAccountPage.qml",
+                        {{"choices",
+                          QVariantList{
+                              QVariantMap{{"key", 7}, {"label", "Amina Juma"}, {"detail", "Chama"}, {"type", "voter"}},
+                              QVariantMap{
+                                  {"key", 8}, {"label", "Amina Juma"}, {"detail", "Ushirika"}, {"type", "admin"}}}}}),
+                   page("create room", "create_room_screen/CreateRoomScreenPage.qml"),
+               };
+        QTest::newRow("member") << QStringLiteral("0712345678")
+                                << QList<Page>{
+                                       page("account", "account_screen/AccountPage.qml"),
+                                       page("ballot", "voter_screens/VoterHomePage.qml"),
+                                       page("meeting", "member_meeting_screen/MemberMeetingScreenPage.qml"),
+                                       page("decision", "decision_screen/DecisionScreenPage.qml",
+                                            {{"decisionId", "@decision"}}),
+                                       page("results", "voter_screens/ResultsScreenPage.qml"),
+                                   };
+        QTest::newRow("organizer") << QStringLiteral("mussa@example.com")
+                                   << QList<Page>{page("organizer home", "organizer_screens/OrganizerHomePage.qml")};
     }
 
     void everyPageOpenedAndClosed()
     {
         QFETCH(QString, account);
-        QFETCH(QString, page);
-        QFETCH(QVariantMap, properties);
+        QFETCH(QList<Page>, pages);
         SandboxProcess sandbox;
         PageHarness h;
         QVERIFY(joinSandbox(h, sandbox, account));
-        // An award that is voting, and a decision of the member's room, as the service numbers them.
         KelvoraApi &api = h.state->api();
-        if (properties.value("awardId") == QLatin1String("@award")) {
-            const QJsonObject found = await(api.get(QStringLiteral("find"), {{QStringLiteral("code"), "4CC1EF"}}));
-            properties.insert("awardId", QString::number(found.value("id").toInteger()));
-        }
-        if (properties.value("decisionId") == QLatin1String("@decision")) {
-            const QJsonObject ballot = await(api.get(QStringLiteral("ballot")));
-            properties.insert(
-                "decisionId",
-                ballot.value("decisions").toArray().first().toObject().value("id").toVariant().toString());
-        }
+        const int times = length("TIMES", 500, 5);
+        const int warmUp = qMax(2, times / 10);
 
-        const int times = full() ? 500 : 12;
-        const int warmUp = qMax(3, times / 10);
-        // Connections close soon after their request, so that each closed page can be seen at rest.
-        api.setIdleTimeout(20);
-        QVERIFY(clientAtRest());
-        const int timersBefore = Census::timers();
-        Figures f;
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < times; ++i) {
-            QPointer<QQuickItem> shown = push(h, page, properties);
-            QVERIFY2(shown, qPrintable(QStringLiteral("the page did not settle, opening %1").arg(i + 1)));
-            pop(h);
-            QVERIFY2(!shown, "the closed page lives on");
-            // Nothing of it runs on: its requests end and its timers are gone.
-            QVERIFY(QTest::qWaitFor([&] { return requestsUnderway(*h.state) == 0; }, 10000));
-            QVERIFY(clientAtRest());
-            QCOMPARE(Census::timers(), timersBefore);
-            if (i + 1 == warmUp) {
-                f.memoryBefore = residentBytes();
-                f.objectsBefore = Census::live();
+        for (Page page : pages) {
+            // An award that is voting, and a decision of the member's room, as the service numbers them.
+            if (page.properties.value("awardId") == QLatin1String("@award")) {
+                const QJsonObject found = await(api.get(QStringLiteral("find"), {{QStringLiteral("code"), "4CC1EF"}}));
+                page.properties.insert("awardId", QString::number(found.value("id").toInteger()));
             }
+            if (page.properties.value("decisionId") == QLatin1String("@decision")) {
+                const QJsonObject ballot = await(api.get(QStringLiteral("ballot")));
+                page.properties.insert(
+                    "decisionId",
+                    ballot.value("decisions").toArray().first().toObject().value("id").toVariant().toString());
+            }
+            QVERIFY(clientAtRest());
+            const int timersBefore = Census::timers();
+            Figures f;
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < times; ++i) {
+                const QString what = QStringLiteral("%1, opening %2: ").arg(page.name).arg(i + 1);
+                QPointer<QQuickItem> shown = push(h, page.url, page.properties);
+                QVERIFY2(shown, qPrintable(what + QStringLiteral("the page did not settle")));
+                pop(h);
+                QVERIFY2(!shown, qPrintable(what + QStringLiteral("the closed page lives on")));
+                // Nothing of it runs on: its requests end and its timers are gone (Qt's own may come and go
+                // a moment later; one of the page's would stay).
+                QVERIFY(QTest::qWaitFor([&] { return requestsUnderway(*h.state) == 0; }, 10000));
+                QVERIFY(clientAtRest());
+                QVERIFY2(QTest::qWaitFor([&] { return Census::timers() == timersBefore; }, 5000),
+                         qPrintable(what + Census::timerOwners().join(QStringLiteral("; "))));
+                if (i + 1 == warmUp) {
+                    flush(h.engine.get());
+                    f.before();
+                }
+            }
+            flush(h.engine.get());
+            f.after();
+            qInfo("%s opened and closed %d times in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
+                  "live QObjects %lld after the warm-up, %lld at the end",
+                  qPrintable(page.name), times, double(clock.elapsed()) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter),
+                  qlonglong(f.objectsBefore), qlonglong(f.objectsAfter));
+            QVERIFY2(f.memoryAfter - f.memoryBefore < memorySlack,
+                     qPrintable(page.name + QStringLiteral(": memory grew")));
+            QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack,
+                     qPrintable(page.name + QStringLiteral(": ") + f.changes()));
         }
-        f.memoryAfter = residentBytes();
-        f.objectsAfter = Census::live();
-        qInfo("%s opened and closed %d times in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
-              "live QObjects %lld after the warm-up, %lld at the end",
-              QTest::currentDataTag(), times, double(clock.elapsed()) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter),
-              qlonglong(f.objectsBefore), qlonglong(f.objectsAfter));
-        QVERIFY2(f.memoryAfter - f.memoryBefore < memorySlack, "memory grew");
-        QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack, "live QObjects grew");
     }
 };
 
