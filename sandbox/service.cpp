@@ -166,7 +166,8 @@ void Service::handle(const HttpRequest &request, const Responder &responder)
 
 void Service::dispatch(const HttpRequest &request, const Responder &responder)
 {
-    responder.send(carryOut(request, true));
+    // A delayed request may find its client gone: it is carried out all the same, but nothing is answered.
+    responder.send(carryOut(request, responder.alive()));
 }
 
 HttpResponse Service::carryOut(const HttpRequest &request, bool answered)

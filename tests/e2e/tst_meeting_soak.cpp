@@ -55,10 +55,20 @@ public:
         return qsizetype(s_live.size());
     }
 
-    // The live timers of the interface thread (a screen's poll, a notice's lifetime).
+    // The live timers of the interface thread (a screen's poll, a notice's lifetime). Those of the QML
+    // engine's network access are left out: a picture that a page asked for is fetched to the end into
+    // Qt's shared picture cache, whoever still shows it (a leak there shows in the object count).
     static int timers()
     {
-        return count([](QObject *object) { return qobject_cast<QTimer *>(object) != nullptr; });
+        return count([](QObject *object) {
+            if (!qobject_cast<QTimer *>(object))
+                return false;
+            for (QObject *owner = object->parent(); owner; owner = owner->parent()) {
+                if (owner->inherits("QNetworkAccessManager"))
+                    return false;
+            }
+            return true;
+        });
     }
 
     // The live timers of the interface thread, each with its owners' classes, for telling whose they are.
@@ -495,7 +505,14 @@ private slots:
                     f.before();
                 }
             }
-            flush(h.engine.get());
+            // Pictures the pages asked for may still be on their way into Qt's picture cache (a page opened
+            // and closed this fast outruns them); they are let to end before the count.
+            QTest::qWaitFor(
+                [&] {
+                    flush(h.engine.get());
+                    return Census::live() - f.objectsBefore <= objectSlack;
+                },
+                30000);
             f.after();
             qInfo("%s opened and closed %d times in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
                   "live QObjects %lld after the warm-up, %lld at the end",
