@@ -140,6 +140,8 @@ HttpResponse Service::control(const HttpRequest &request)
                 QJsonObject item{{"method", s.method}, {"path", s.path}, {"status", s.status}, {"at", s.at}};
                 if (!s.action.isEmpty())
                     item.insert("action", s.action);
+                if (s.handled != 0)
+                    item.insert("handled", s.handled);
                 seen.append(item);
             }
             return answer(200, {{"count", seen.size()}, {"requests", seen}});

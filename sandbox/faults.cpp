@@ -72,10 +72,10 @@ std::optional<Fault> Faults::add(const QJsonObject &d, QString *error)
     const QJsonValue cut = d.value("cut");
     if (cut == QJsonValue(true) || cut == QJsonValue(QStringLiteral("mid")))
         fault.cut = QStringLiteral("mid");
-    else if (cut == QJsonValue(QStringLiteral("silent")))
-        fault.cut = QStringLiteral("silent");
+    else if (cut == QJsonValue(QStringLiteral("silent")) || cut == QJsonValue(QStringLiteral("after")))
+        fault.cut = cut.toString();
     else if (!cut.isUndefined() && !cut.isNull() && cut != QJsonValue(false)) {
-        *error = QStringLiteral("\"cut\" must be true, \"mid\" or \"silent\"");
+        *error = QStringLiteral("\"cut\" must be true, \"mid\", \"silent\" or \"after\"");
         return std::nullopt;
     }
 

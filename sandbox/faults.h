@@ -19,7 +19,9 @@ struct Fault
     int status = 0;    // answer this status with `body` instead of handling the request
     QByteArray body;
     QByteArray contentType;
-    QString cut; // "mid": break off in the middle of an answer; "silent": close without a byte
+    // "mid": break off in the middle of an answer; "silent": close without a byte; "after": carry the
+    // request out, then close without a byte
+    QString cut;
 
     bool answers() const { return status != 0; }
     QJsonObject toJson() const;

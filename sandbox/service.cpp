@@ -134,6 +134,13 @@ void Service::handle(const HttpRequest &request, const Responder &responder)
     Log::line(
         QStringLiteral("fault #%1 applies to %2 %3").arg(fault->id).arg(QString::fromLatin1(request.method), what));
     auto apply = [this, request, responder, f = *fault] {
+        if (f.cut == QLatin1String("after")) {
+            // The write is carried out, but its answer never leaves: the client cannot tell this from a
+            // connection lost before the service saw the request.
+            carryOut(request, false);
+            responder.cut(false);
+            return;
+        }
         if (!f.cut.isEmpty()) {
             note(request, 0, f.delayMs);
             responder.cut(f.cut == QLatin1String("mid"));
@@ -159,6 +166,12 @@ void Service::handle(const HttpRequest &request, const Responder &responder)
 
 void Service::dispatch(const HttpRequest &request, const Responder &responder)
 {
+    // A delayed request may find its client gone: it is carried out all the same, but nothing is answered.
+    responder.send(carryOut(request, responder.alive()));
+}
+
+HttpResponse Service::carryOut(const HttpRequest &request, bool answered)
+{
     QElapsedTimer timer;
     timer.start();
     HttpResponse response;
@@ -181,8 +194,8 @@ void Service::dispatch(const HttpRequest &request, const Responder &responder)
         Ctx ctx(*this, request);
         response = HttpResponse::json(500, failure(ctx.t("internal")));
     }
-    note(request, response.status, timer.elapsed());
-    responder.send(response);
+    note(request, answered ? response.status : 0, timer.elapsed(), response.status);
+    return response;
 }
 
 HttpResponse Service::appApi(const HttpRequest &request)
@@ -297,7 +310,7 @@ HttpResponse Service::wireError(WireError error, const HttpRequest &request) con
     return HttpResponse::json(400, failure(Texts::get(lang, "bad_request")));
 }
 
-void Service::note(const HttpRequest &request, int status, qint64 ms)
+void Service::note(const HttpRequest &request, int status, qint64 ms, int handled)
 {
     const QString action = request.path == QLatin1String("api/v1/app") ? actionOf(request) : QString();
     // Only the path is logged: queries of web pages may hold one-time keys.
@@ -306,7 +319,7 @@ void Service::note(const HttpRequest &request, int status, qint64 ms)
                        action.isEmpty() ? QString() : QStringLiteral(" action=") + action.left(60))
                   .arg(status == 0 ? QStringLiteral("cut") : QString::number(status))
                   .arg(ms));
-    m_seen.append(Seen{QString::fromLatin1(request.method), request.path, action, Clock::nowText(), status});
+    m_seen.append(Seen{QString::fromLatin1(request.method), request.path, action, Clock::nowText(), status, handled});
     if (m_seen.size() > 1000)
         m_seen.removeFirst();
 }

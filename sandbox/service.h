@@ -62,11 +62,14 @@ private:
     };
 
     void dispatch(const HttpRequest &request, const Responder &responder);
+    // Handles the request as usual and notes it; `answered` says whether the client gets the answer.
+    HttpResponse carryOut(const HttpRequest &request, bool answered);
     HttpResponse appApi(const HttpRequest &request);
     HttpResponse formPost(const FormRoute &route, const HttpRequest &request);
     HttpResponse getPage(const HttpRequest &request);
     HttpResponse control(const HttpRequest &request);
-    void note(const HttpRequest &request, int status, qint64 ms);
+    // `status` is what the client got (0: cut); `handled` what the service's handler answered (0: it never ran).
+    void note(const HttpRequest &request, int status, qint64 ms, int handled = 0);
 
     QHash<QString, ActionRoute> m_actions;
     QHash<QString, FormRoute> m_forms;
@@ -75,6 +78,7 @@ private:
     {
         QString method, path, action, at;
         int status;
+        int handled;
     };
     QList<Seen> m_seen;
 };

@@ -1,74 +1,19 @@
 // The members' screens against the stand-in service: a member sends and then changes the ballot, checks
 // in to the live meeting and votes for herself and for a member whose proxy she holds, answers a members'
 // decision, answers a public decision by SMS code, and reads the results.
-#include "core/app_state.h"
-#include "fakes.h"
 #include "sandbox_process.h"
-#include "ui/common/loader.h"
-#include "ui/common/toasts.h"
+#include "sandbox_session.h"
 #include "ui/decision_screen/decision_screen.h"
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 #include "ui/voter_screens/results_screen.h"
 #include "ui/voter_screens/voter_home.h"
-#include "wait.h"
 
 #include <QJsonArray>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
-// One session with the sandbox (English), signed in when given an identifier, and an engine whose screens
-// find it.
-struct Session
-{
-    FakePlatform fakes;
-    std::unique_ptr<AppState> state;
-    QQmlEngine engine;
-
-    Session(const QUrl &base, const QString &identifier = {})
-    {
-        fakes.store.values.insert(QStringLiteral("lang"), QStringLiteral("en"));
-        state = std::make_unique<AppState>(base, fakes.platform());
-        await(state->start());
-        if (!identifier.isEmpty())
-            await(state->login(identifier, QStringLiteral("kura1234")));
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        AppState::attach(&engine, state.get());
-    }
-
-    // The toasts the root view would draw.
-    Toasts *toasts()
-    {
-        QQmlComponent probe(&engine);
-        probe.setData("import QtQml\nQtObject {}", QUrl());
-        std::unique_ptr<QObject> object(probe.create());
-        return Toasts::of(object.get());
-    }
-
-    template<typename T> T *make(const QByteArray &declaration)
-    {
-        QQmlComponent component(&engine);
-        component.setData("import Kelvora\n" + declaration, QUrl());
-        QObject *object = component.create();
-        if (!object)
-            qFatal("%s", qPrintable(component.errorString()));
-        return qobject_cast<T *>(object);
-    }
-
-    // A screen with a loading frame, loaded.
-    template<typename T> T *loaded(const QByteArray &declaration)
-    {
-        T *screen = make<T>(declaration);
-        screen->loader()->begin();
-        if (!QTest::qWaitFor([&] { return !screen->loader()->loading(); }, 10000))
-            qWarning("the screen did not load");
-        return screen;
-    }
-};
+using Session = SandboxSession;
 
 QVariantList positionsOf(VoterHome *home)
 {

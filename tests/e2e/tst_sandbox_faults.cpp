@@ -149,6 +149,34 @@ private slots:
                      QStringLiteral("Amina Juma"));
     }
 
+    void cutAfterTheWriteCarriesItOut()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
+        KelvoraApi api(sandbox.baseUrl());
+        api.setLang(QStringLiteral("en"));
+        QVERIFY(greet(api));
+        QVERIFY(sandbox.injectFault({{"match", "login"}, {"cut", "after"}}).value("success").toBool());
+
+        const auto login = logIn(api, QStringLiteral("amina@example.com"));
+        QCOMPARE(login.status(), 0);
+        QCOMPARE(login.message(), QStringLiteral("No connection. Check your internet."));
+        // No answer came, yet the device is signed in: the service did the work once.
+        QCOMPARE(settle(api.get(QStringLiteral("me"))).value.value("account").toObject().value("name").toString(),
+                 QStringLiteral("Amina Juma"));
+        const QJsonArray seen = sandbox.requests(QStringLiteral("login"));
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().toObject().value("status").toInt(), 0);
+        QCOMPARE(seen.first().toObject().value("handled").toInt(), 200);
+
+        // A cut before the service saw the request leaves nothing done.
+        QVERIFY(settle(api.post(QStringLiteral("logout"))).ok());
+        sandbox.injectFault({{"match", "login"}, {"cut", "silent"}});
+        QCOMPARE(logIn(api, QStringLiteral("amina@example.com")).status(), 0);
+        QVERIFY(settle(api.get(QStringLiteral("me"))).value.value("account").isNull());
+        QVERIFY(!sandbox.requests(QStringLiteral("login")).last().toObject().contains("handled"));
+    }
+
     void faultsMatchByPathMethodAndCount()
     {
         SandboxProcess sandbox;

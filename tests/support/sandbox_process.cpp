@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -95,6 +96,19 @@ int SandboxProcess::requestCount(const QString &match)
                    QStringLiteral("_sandbox/requests?match=") + QString::fromLatin1(QUrl::toPercentEncoding(match)))
         .value("count")
         .toInt(-1);
+}
+
+QJsonArray SandboxProcess::requests(const QString &match)
+{
+    return control("GET",
+                   QStringLiteral("_sandbox/requests?match=") + QString::fromLatin1(QUrl::toPercentEncoding(match)))
+        .value("requests")
+        .toArray();
+}
+
+void SandboxProcess::clearRequests()
+{
+    control("DELETE", QStringLiteral("_sandbox/requests"));
 }
 
 QString SandboxProcess::log() const

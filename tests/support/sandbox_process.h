@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
@@ -39,6 +40,12 @@ public:
     void advanceClock(qint64 seconds);
     // How many requests the sandbox has seen for an action or a path.
     int requestCount(const QString &match);
+    // The requests seen for an action or a path, oldest first: {method, path, action, status, at, and
+    // `handled` with the status its handler answered when it ran, whether or not the answer reached the
+    // client (a delayed one after the client gave up, one cut after it was handled)}.
+    QJsonArray requests(const QString &match);
+    // Forgets the requests seen so far.
+    void clearRequests();
     // Everything the sandbox has logged so far.
     QString log() const;
 

@@ -6,6 +6,7 @@
 #include "ui/common/toasts.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace fields;
 
@@ -39,10 +40,13 @@ void MemberMeetingScreen::setPollInterval(int ms)
     emit pollIntervalChanged();
 }
 
-// The chair changes the meeting from another device; a tick during a post waits for the next one.
+// The chair changes the meeting from another device; a tick during a post waits for the next one. So does
+// a tick while a load is still on its way: on a slow line an answer can take longer than the interval,
+// and polls sent regardless would pile up, each newer one making the loader drop the answer before it,
+// so that nothing would show until the line got faster.
 void MemberMeetingScreen::tick()
 {
-    if (!m_busy)
+    if (!m_busy && m_fetching == 0)
         m_loader->poll();
 }
 
@@ -54,6 +58,12 @@ void MemberMeetingScreen::reload()
 
 QCoro::Task<QVariant> MemberMeetingScreen::fetch()
 {
+    QPointer<MemberMeetingScreen> self(this);
+    ++m_fetching;
+    const auto ended = qScopeGuard([self] {
+        if (self)
+            --self->m_fetching;
+    });
     const QJsonObject answer = co_await state()->api().get(QStringLiteral("my_meeting"));
     co_return QVariant(answer);
 }

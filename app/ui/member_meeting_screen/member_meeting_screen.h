@@ -97,4 +97,5 @@ private:
     QTimer m_poll;
     // The first answer was looked at: what it shows is not news.
     bool m_followed = false;
+    int m_fetching = 0; // loads of the meeting under way
 };

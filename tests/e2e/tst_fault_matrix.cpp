@@ -1,0 +1,521 @@
+// Every write the program makes, against every fault of the network or the service a person meets on a
+// poor mobile line: the answer comes too late, the connection breaks before the service saw the write, in
+// the middle of an answer or after the service carried the write out, the service fails (500), a gateway
+// answers its own HTML page (502), the service turns the device away (401). For each: the person reads the right
+// message in their language, what they typed or picked is still there, the service carried the write out at most once,
+// and a reload shows what the service holds. The writes are made by the real screens against the stand-in service.
+#include "core/i18n.h"
+#include "sandbox_process.h"
+#include "sandbox_session.h"
+#include "ui/awards_screens/award_screen.h"
+#include "ui/awards_screens/vote_sheet.h"
+#include "ui/decision_screen/decision_screen.h"
+#include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "ui/voter_screens/voter_home.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <iterator>
+
+namespace {
+
+// The program's deadline for the faulted write, and how late the service answers it: well past it.
+constexpr int deadlineMs = 400;
+constexpr int lateMs = 1200;
+constexpr int waitMs = 10000;
+
+struct Fault
+{
+    QJsonObject description; // without "match"
+    QString key;             // the text table's key of the message shown, or "" when it is `text`
+    QString text;
+    bool carriedOut;
+};
+
+// The service's own text for a device it no longer knows.
+QString sessionEnded(const QString &lang)
+{
+    return lang == QLatin1String("en") ? QStringLiteral("Your session has ended. Restart the app.")
+                                       : QStringLiteral("Muda wa kikao chako umekwisha. Fungua programu upya.");
+}
+
+Fault faultNamed(const QString &name, const QString &lang)
+{
+    if (name == QLatin1String("late answer"))
+        return {{{"delay_ms", lateMs}}, QStringLiteral("api_no_connection"), {}, true};
+    if (name == QLatin1String("cut before the write"))
+        return {{{"cut", "silent"}}, QStringLiteral("api_no_connection"), {}, false};
+    if (name == QLatin1String("answer cut short"))
+        return {{{"cut", "mid"}}, QStringLiteral("api_no_connection"), {}, false};
+    if (name == QLatin1String("cut after the write"))
+        return {{{"cut", "after"}}, QStringLiteral("api_no_connection"), {}, true};
+    if (name == QLatin1String("500"))
+        return {{{"status", 500}, {"body", QJsonObject{{"success", false}}}}, {}, QStringLiteral("Error 500"), false};
+    if (name == QLatin1String("HTML 502"))
+        return {{{"html", true}}, QStringLiteral("api_unreadable"), {}, false};
+    return {{{"status", 401}, {"body", QJsonObject{{"success", false}, {"message", sessionEnded(lang)}}}},
+            {},
+            sessionEnded(lang),
+            false};
+}
+
+// One write made ready by a screen, with what the matrix asks of it. The checks use QVERIFY and return
+// early on failure.
+struct Cell
+{
+    std::unique_ptr<SandboxSession> session;
+    std::vector<std::unique_ptr<QObject>> screens; // destroyed before the session
+    QString path;                                  // the form the write is posted to
+    std::function<void()> write;
+    std::function<bool()> busy;
+    std::function<QString()> message; // the failure the person reads
+    std::function<bool()> shownAsFailure;
+    std::function<void()> checkKept;
+    std::function<void(bool carriedOut)> checkReloaded;
+
+    template<typename T> T *keep(T *screen)
+    {
+        screens.emplace_back(screen);
+        return screen;
+    }
+};
+
+// The posts the service saw for a path, and how many of them it carried out.
+struct Posts
+{
+    int seen = 0;
+    int carriedOut = 0;
+};
+
+Posts postsTo(SandboxProcess &sandbox, const QString &path)
+{
+    Posts posts;
+    for (const QJsonValue &value : sandbox.requests(path)) {
+        const QJsonObject request = value.toObject();
+        if (request.value("method").toString() != QLatin1String("POST"))
+            continue;
+        ++posts.seen;
+        posts.carriedOut += request.value("handled").toInt() == 200 ? 1 : 0;
+    }
+    return posts;
+}
+
+bool waitLoaded(Loader *loader)
+{
+    return QTest::qWaitFor([loader] { return loader->hasResult() && !loader->loading(); }, waitMs);
+}
+
+// Reloads as pull-to-refresh does, and waits for that load to end.
+bool reloaded(Loader *loader)
+{
+    QSignalSpy finished(loader, &Loader::finished);
+    loader->reload();
+    return finished.wait(waitMs) || finished.count() > 0;
+}
+
+struct AwardTarget
+{
+    QString awardId;
+    QString uuid;
+    qint64 category = 0;
+    QVariantMap nominee;
+};
+
+// The music award that is voting, its first category with nominees and that category's first nominee.
+AwardTarget musicAward(KelvoraApi &api)
+{
+    AwardTarget t;
+    const QJsonObject found = await(api.get(QStringLiteral("find"), {{QStringLiteral("code"), "4CC1EF"}}));
+    t.awardId = QString::number(found.value("id").toInteger());
+    const QJsonObject award =
+        await(api.get(QStringLiteral("award"), {{QStringLiteral("id"), t.awardId}})).value("award").toObject();
+    t.uuid = award.value("uuid").toString();
+    for (const QJsonValue &category : award.value("categories").toArray()) {
+        const QJsonArray nominees = category.toObject().value("nominees").toArray();
+        if (!nominees.isEmpty()) {
+            t.category = category.toObject().value("id").toInteger();
+            t.nominee = nominees.first().toObject().toVariantMap();
+            break;
+        }
+    }
+    return t;
+}
+
+qint64 votesIn(const QVariantMap &award, const QVariant &nomineeId)
+{
+    for (const QVariant &category : award.value("categories").toList()) {
+        for (const QVariant &nominee : category.toMap().value("nominees").toList()) {
+            if (nominee.toMap().value("id") == nomineeId)
+                return nominee.toMap().value("votes").toLongLong();
+        }
+    }
+    return -1;
+}
+
+VoteSheet *voteSheet(Cell &cell, const AwardTarget &t)
+{
+    auto *sheet = cell.keep(cell.session->make<VoteSheet>("VoteSheet {}"));
+    sheet->setAward(t.uuid);
+    sheet->setCategoryId(t.category);
+    sheet->setNominee(t.nominee);
+    cell.path = QStringLiteral("vote_api");
+    cell.busy = [sheet] { return sheet->busy(); };
+    cell.message = [sheet] { return sheet->message(); };
+    cell.shownAsFailure = [sheet] { return !sheet->messageOk(); };
+    return sheet;
+}
+
+// The code request of a public award vote; a second request after the fault reaches the code step.
+void smsVoteCode(Cell &cell, SandboxProcess &sandbox)
+{
+    const AwardTarget t = musicAward(cell.session->state->api());
+    VoteSheet *sheet = voteSheet(cell, t);
+    const QString typed = QStringLiteral(" 0744 000 111 ");
+    sheet->setPhone(typed);
+    cell.write = [sheet] { sheet->send(); };
+    cell.checkKept = [sheet, typed] {
+        QCOMPARE(sheet->phone(), typed);
+        QVERIFY(!sheet->codeSent());
+    };
+    cell.checkReloaded = [sheet, &sandbox](bool carriedOut) {
+        QCOMPARE(!sandbox.smsCode(QStringLiteral("0744000111")).isEmpty(), carriedOut);
+        sheet->send();
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->busy(), waitMs);
+        QVERIFY2(sheet->codeSent() && sheet->messageOk(), qPrintable(sheet->message()));
+    };
+}
+
+// The confirmation of a public award vote by its code; the award's page, reloaded, counts the vote.
+void smsVoteConfirm(Cell &cell, SandboxProcess &sandbox)
+{
+    const AwardTarget t = musicAward(cell.session->state->api());
+    VoteSheet *sheet = voteSheet(cell, t);
+    auto *page =
+        cell.keep(cell.session->loaded<AwardScreen>("AwardScreen { awardId: \"" + t.awardId.toUtf8() + "\" }"));
+    const qint64 before = votesIn(page->loader()->result().toMap(), t.nominee.value("id"));
+    QVERIFY(before >= 0);
+    sheet->setPhone(QStringLiteral("0744000222"));
+    sheet->send();
+    QTRY_VERIFY_WITH_TIMEOUT(sheet->codeSent(), waitMs);
+    const QString code = sandbox.smsCode(QStringLiteral("0744000222"));
+    QCOMPARE(code.size(), 6);
+    sheet->setCode(code);
+    QSignalSpy *confirmed = cell.keep(new QSignalSpy(sheet, &VoteSheet::confirmed));
+    cell.write = [sheet] { sheet->verify(); };
+    cell.checkKept = [sheet, code, confirmed] {
+        QCOMPARE(confirmed->count(), 0); // the sheet did not close as if the vote were in
+        QCOMPARE(sheet->code(), code);
+        QCOMPARE(sheet->phone(), QStringLiteral("0744000222"));
+        QVERIFY(sheet->codeSent());
+    };
+    cell.checkReloaded = [page, t, before](bool carriedOut) {
+        QVERIFY(reloaded(page->loader()));
+        QCOMPARE(votesIn(page->loader()->result().toMap(), t.nominee.value("id")), before + (carriedOut ? 1 : 0));
+    };
+}
+
+// The member's ballot, with a candidate picked for every position.
+void ballot(Cell &cell, SandboxProcess &)
+{
+    auto *home = cell.keep(cell.session->loaded<VoterHome>("VoterHome {}"));
+    QVERIFY(waitLoaded(home->loader()));
+    QVERIFY(!home->ballot().value("showChangeVotes").toBool());
+    QHash<qint64, qint64> picks;
+    for (const QVariant &p : home->ballot().value("positions").toList()) {
+        const QVariantMap position = p.toMap();
+        const qint64 candidate = position.value("candidates").toList().last().toMap().value("id").toLongLong();
+        home->choose(position.value("id").toLongLong(), candidate);
+        picks.insert(position.value("id").toLongLong(), candidate);
+    }
+    QVERIFY(!picks.isEmpty());
+    SandboxSession *session = cell.session.get();
+    cell.path = QStringLiteral("voter/submit_vote");
+    cell.write = [home] { home->submit(); };
+    cell.busy = [home] { return home->busy(); };
+    cell.message = [session] { return session->toasts()->text(); };
+    cell.shownAsFailure = [session] { return !session->toasts()->ok(); };
+    cell.checkKept = [home, picks] { QCOMPARE(home->choices(), picks); };
+    cell.checkReloaded = [home, picks](bool carriedOut) {
+        home->reload();
+        QVERIFY(waitLoaded(home->loader()));
+        QCOMPARE(home->ballot().value("showChangeVotes").toBool(), carriedOut);
+        for (const QJsonValue &p : home->answer().value("positions").toArray()) {
+            const QJsonObject position = p.toObject();
+            const QJsonValue stored = position.value("my_choice");
+            if (carriedOut)
+                QCOMPARE(stored.toInteger(), picks.value(position.value("id").toInteger()));
+            else
+                QVERIFY(stored.isNull());
+        }
+        // The picks stay on the screen either way, ready to be sent (again).
+        QCOMPARE(home->choices(), picks);
+    };
+}
+
+MemberMeetingScreen *meetingScreen(Cell &cell)
+{
+    auto *meeting = cell.keep(cell.session->make<MemberMeetingScreen>("MemberMeetingScreen {}"));
+    // Followed closely, so that what the service holds shows soon.
+    meeting->setPollInterval(150);
+    SandboxSession *session = cell.session.get();
+    cell.path = QStringLiteral("voter/meeting");
+    cell.busy = [meeting] { return meeting->busy(); };
+    cell.message = [session] { return session->toasts()->text(); };
+    cell.shownAsFailure = [session] { return !session->toasts()->ok(); };
+    return meeting;
+}
+
+QVariantMap motionOf(MemberMeetingScreen *meeting)
+{
+    return meeting->view().value("motion").toMap();
+}
+
+void checkIn(Cell &cell, SandboxProcess &)
+{
+    MemberMeetingScreen *meeting = meetingScreen(cell);
+    QTRY_VERIFY_WITH_TIMEOUT(meeting->hasData(), waitMs);
+    QVERIFY(!meeting->view().value("present").toBool());
+    cell.write = [meeting] { meeting->checkIn(); };
+    cell.checkKept = [] {}; // nothing typed: the button itself is what the reload must bring back
+    cell.checkReloaded = [meeting](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        QCOMPARE(meeting->view().value("present").toBool(), carriedOut);
+        QCOMPARE(motionOf(meeting).value("shows").toString(),
+                 carriedOut ? QStringLiteral("buttons") : QStringLiteral("presentFirst"));
+    };
+}
+
+// Present, with the motion open and its vote buttons shown.
+MemberMeetingScreen *presentAtMeeting(Cell &cell)
+{
+    MemberMeetingScreen *meeting = meetingScreen(cell);
+    if (QTest::qWaitFor([meeting] { return meeting->hasData(); }, waitMs))
+        meeting->checkIn();
+    QTest::qWaitFor([meeting] { return !meeting->busy() && meeting->view().value("present").toBool(); }, waitMs);
+    return meeting;
+}
+
+void meetingVote(Cell &cell, SandboxProcess &)
+{
+    MemberMeetingScreen *meeting = presentAtMeeting(cell);
+    QCOMPARE(motionOf(meeting).value("shows").toString(), QStringLiteral("buttons"));
+    cell.write = [meeting] {
+        meeting->askVote(QStringLiteral("yes"));
+        meeting->confirmVote();
+    };
+    cell.checkKept = [] {};
+    cell.checkReloaded = [meeting](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        // Not in: the buttons are there to vote again; in: the vote shows as recorded.
+        QCOMPARE(motionOf(meeting).value("shows").toString(),
+                 carriedOut ? QStringLiteral("voted") : QStringLiteral("buttons"));
+    };
+}
+
+void proxyVote(Cell &cell, SandboxProcess &)
+{
+    MemberMeetingScreen *meeting = presentAtMeeting(cell);
+    QCOMPARE(motionOf(meeting).value("shows").toString(), QStringLiteral("buttons"));
+    const QVariantList proxies = motionOf(meeting).value("proxies").toList();
+    QVERIFY(!proxies.isEmpty());
+    const QString juma = proxies.first().toMap().value("id").toString();
+    cell.write = [meeting, juma] {
+        meeting->askProxyVote(juma, QStringLiteral("no"));
+        meeting->confirmVote();
+    };
+    cell.checkKept = [] {};
+    cell.checkReloaded = [meeting](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        const QVariantMap first = motionOf(meeting).value("proxies").toList().value(0).toMap();
+        QCOMPARE(first.value("voted").toBool(), carriedOut);
+        // The member's own vote was never touched.
+        QCOMPARE(motionOf(meeting).value("shows").toString(), QStringLiteral("buttons"));
+    };
+}
+
+DecisionScreen *decisionScreen(Cell &cell, const QString &id)
+{
+    auto *decision = cell.keep(cell.session->loaded<DecisionScreen>("DecisionScreen { d: \"" + id.toUtf8() + "\" }"));
+    cell.path = QStringLiteral("decision");
+    cell.busy = [decision] { return decision->busy(); };
+    cell.message = [decision] { return decision->notice().value_or(QString()); };
+    cell.shownAsFailure = [decision] { return !decision->noticeGood(); };
+    return decision;
+}
+
+qint64 optionAt(DecisionScreen *decision, int index)
+{
+    return decision->view().value("options").toList().value(index).toMap().value("id").toLongLong();
+}
+
+void checkAnswerReloaded(DecisionScreen *decision, bool carriedOut)
+{
+    QVERIFY(reloaded(decision->loader()));
+    QCOMPARE(decision->view().value("hasMyVote").toBool(), carriedOut);
+    QCOMPARE(decision->view().value("showAnswer").toBool(), !carriedOut);
+}
+
+void memberDecision(Cell &cell, SandboxProcess &)
+{
+    const QJsonObject ballot = await(cell.session->state->api().get(QStringLiteral("ballot")));
+    QString id;
+    for (const QJsonValue &d : ballot.value("decisions").toArray()) {
+        if (d.toObject().value("question").toString().startsWith(QStringLiteral("Safari")))
+            id = d.toObject().value("id").toVariant().toString();
+    }
+    QVERIFY(!id.isEmpty());
+    DecisionScreen *decision = decisionScreen(cell, id);
+    QVERIFY(decision->view().value("member").toBool());
+    const qint64 option = optionAt(decision, 1);
+    decision->select(option);
+    cell.write = [decision] { decision->vote(); };
+    cell.checkKept = [decision, option] { QCOMPARE(decision->selected().value_or(-1), option); };
+    cell.checkReloaded = [decision](bool carriedOut) { checkAnswerReloaded(decision, carriedOut); };
+}
+
+// The public decision that anyone answers by SMS code.
+QString publicDecision(SandboxSession &session)
+{
+    const QJsonObject home = await(session.state->api().get(QStringLiteral("home")));
+    for (const QJsonValue &item : home.value("voting_now").toArray()) {
+        if (item.toObject().value("title").toString().startsWith(QStringLiteral("Tuwe na mkutano")))
+            return item.toObject().value("id").toVariant().toString();
+    }
+    return {};
+}
+
+void decisionCode(Cell &cell, SandboxProcess &sandbox)
+{
+    DecisionScreen *decision = decisionScreen(cell, publicDecision(*cell.session));
+    const QString typed = QStringLiteral("0788 123 456");
+    decision->setPhone(typed);
+    const qint64 option = optionAt(decision, 0);
+    decision->select(option);
+    cell.write = [decision] { decision->sendCode(); };
+    cell.checkKept = [decision, option, typed] {
+        QCOMPARE(decision->phone(), typed);
+        QCOMPARE(decision->selected().value_or(-1), option);
+        QVERIFY(!decision->codeStep());
+    };
+    cell.checkReloaded = [decision, &sandbox](bool carriedOut) {
+        QCOMPARE(!sandbox.smsCode(QStringLiteral("0788123456")).isEmpty(), carriedOut);
+        decision->sendCode();
+        QTRY_VERIFY_WITH_TIMEOUT(!decision->busy(), waitMs);
+        QVERIFY2(decision->codeStep() && decision->noticeGood(), qPrintable(decision->notice().value_or(QString())));
+    };
+}
+
+void decisionConfirm(Cell &cell, SandboxProcess &sandbox)
+{
+    DecisionScreen *decision = decisionScreen(cell, publicDecision(*cell.session));
+    decision->setPhone(QStringLiteral("0788123457"));
+    decision->select(optionAt(decision, 0));
+    decision->sendCode();
+    QTRY_VERIFY_WITH_TIMEOUT(decision->codeStep() && !decision->busy(), waitMs);
+    const QString code = sandbox.smsCode(QStringLiteral("0788123457"));
+    QCOMPARE(code.size(), 6);
+    decision->setCode(code);
+    const qint64 option = optionAt(decision, 2);
+    decision->select(option);
+    cell.write = [decision] { decision->confirmCode(); };
+    cell.checkKept = [decision, option, code] {
+        QCOMPARE(decision->code(), code);
+        QCOMPARE(decision->selected().value_or(-1), option);
+        QVERIFY(decision->codeStep());
+    };
+    cell.checkReloaded = [decision](bool carriedOut) { checkAnswerReloaded(decision, carriedOut); };
+}
+
+struct Write
+{
+    const char *name;
+    const char *lang;
+    const char *account; // "" for a guest
+    void (*prepare)(Cell &, SandboxProcess &);
+};
+
+// The organizer's screens make no write of their own yet: their tools open the service's pages.
+const Write writes[] = {
+    {"SMS vote: code", "sw", "", smsVoteCode},
+    {"SMS vote: confirm", "en", "", smsVoteConfirm},
+    {"ballot", "sw", "0712345678", ballot},
+    {"meeting check-in", "en", "0712345678", checkIn},
+    {"meeting vote", "sw", "0712345678", meetingVote},
+    {"meeting proxy vote", "en", "0712345678", proxyVote},
+    {"decision: member", "sw", "0712345678", memberDecision},
+    {"decision: SMS code", "en", "", decisionCode},
+    {"decision: SMS confirm", "sw", "", decisionConfirm},
+};
+
+const char *const faultNames[] = {
+    "late answer", "cut before the write", "answer cut short", "cut after the write", "500", "HTML 502", "401"};
+
+} // namespace
+
+class TestFaultMatrix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyWriteUnderEveryFault_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<QString>("fault");
+        for (int w = 0; w < int(std::size(writes)); ++w) {
+            for (const char *fault : faultNames)
+                QTest::addRow("%s / %s", writes[w].name, fault) << w << QString::fromLatin1(fault);
+        }
+    }
+
+    void everyWriteUnderEveryFault()
+    {
+        QFETCH(int, write);
+        QFETCH(QString, fault);
+        const Write &w = writes[write];
+        const QString lang = QString::fromLatin1(w.lang);
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
+
+        Cell cell;
+        cell.session = std::make_unique<SandboxSession>(sandbox.baseUrl(), QString::fromLatin1(w.account), lang);
+        QVERIFY(cell.session->state->ready());
+        w.prepare(cell, sandbox);
+        if (QTest::currentTestFailed())
+            return;
+
+        const Fault f = faultNamed(fault, lang);
+        QJsonObject description = f.description;
+        description.insert("match", cell.path);
+        description.insert("method", "POST");
+        QVERIFY(sandbox.injectFault(description).value("success").toBool());
+        sandbox.clearRequests();
+
+        KelvoraApi &api = cell.session->state->api();
+        api.setDeadlines(deadlineMs, deadlineMs);
+        cell.write();
+        QVERIFY(QTest::qWaitFor([&] { return !cell.busy(); }, waitMs));
+        api.setDeadlines(30000, 90000, 30000);
+
+        // The message of that fault, in the person's language, shown as a failure.
+        const QString expected = f.key.isEmpty() ? f.text : i18n::tr(lang, f.key);
+        QCOMPARE(cell.message(), expected);
+        QVERIFY(cell.shownAsFailure());
+        cell.checkKept();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Sent once, and carried out once when the service got that far (a late answer's write is done
+        // once the service's wait is over).
+        const int carried = f.carriedOut ? 1 : 0;
+        QTRY_COMPARE_WITH_TIMEOUT(postsTo(sandbox, cell.path).carriedOut, carried, waitMs);
+        QCOMPARE(postsTo(sandbox, cell.path).seen, 1);
+
+        cell.checkReloaded(f.carriedOut);
+    }
+};
+
+QTEST_MAIN(TestFaultMatrix)
+#include "tst_fault_matrix.moc"
