@@ -167,10 +167,13 @@ RequestHead readRequestHead(const QByteArray &bytes)
     const QByteArray connection = request.header("connection").toLower();
     head.keepAlive = version == "HTTP/1.1" ? !connection.contains("close") : connection.contains("keep-alive");
 
-    const QByteArray encoding = request.header("transfer-encoding").toLower();
-    if (!encoding.isEmpty() && encoding != "identity") {
-        head.error = WireError::LengthRequired;
-        return head;
+    // Every coding is looked at: a reader that takes the last of several would see chunks where this one
+    // sees a body of a given length.
+    for (const auto &[name, value] : request.headers) {
+        if (name == "transfer-encoding" && !value.isEmpty() && value.toLower() != "identity") {
+            head.error = WireError::LengthRequired;
+            return head;
+        }
     }
     const std::optional<qint64> length = contentLength(request);
     if (!length) {
