@@ -22,11 +22,15 @@ void checkNumber(double d)
     static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}(,\\d{3})*$"));
     const QString shown = formats::fmtNum(d);
     FUZZ_CHECK(grouped.match(shown).hasMatch());
-    if (std::isfinite(d) && std::abs(d) < 9.0e15)
-        FUZZ_CHECK(QString(shown).remove(QLatin1Char(',')).toLongLong() == qint64(std::trunc(d)));
+    // The shown digits are the whole part exactly, however large.
+    if (std::isfinite(d))
+        FUZZ_CHECK(QString(shown).remove(QLatin1Char(',')).toDouble() == std::trunc(d));
 
     static const QRegularExpression percent(QStringLiteral("^-?\\d+(\\.\\d)?$"));
-    FUZZ_CHECK(percent.match(formats::percentText(d)).hasMatch());
+    const QString percentShown = formats::percentText(d);
+    FUZZ_CHECK(percent.match(percentShown).hasMatch());
+    if (std::isfinite(d) && d == std::trunc(d))
+        FUZZ_CHECK(percentShown.toDouble() == d);
 
     const qint64 whole = fields::whole(d);
     FUZZ_CHECK(whole == 0 || double(whole) == std::trunc(d));
