@@ -12,7 +12,7 @@ namespace {
 // The vote tab's rule for codes: hex letters and digits, at most 8, in either case.
 bool isCode(const QString &text)
 {
-    static const QRegularExpression code(QStringLiteral("^[0-9A-Fa-f]{1,8}$"));
+    static const QRegularExpression code(QStringLiteral("\\A[0-9A-Fa-f]{1,8}\\z"));
     return code.match(text).hasMatch();
 }
 
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     FUZZ_CHECK(text.size() <= app_links::maxLength);
-    static const QRegularExpression plain(QStringLiteral("^[!-~]+$"));
+    static const QRegularExpression plain(QStringLiteral("\\A[!-~]+\\z"));
     FUZZ_CHECK(plain.match(text).hasMatch());
     for (const QChar c : {u'%', u'\\', u'#', u'@'})
         FUZZ_CHECK(!text.contains(c));
     FUZZ_CHECK(isCode(link->code) && link->code == link->code.toUpper());
-    static const QRegularExpression nominee(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
+    static const QRegularExpression nominee(QStringLiteral("\\A[A-Za-z0-9_-]{1,32}\\z"));
     FUZZ_CHECK((link->kind == app_links::Kind::Vote) == !link->nominee.isEmpty());
     FUZZ_CHECK(link->nominee.isEmpty() || nominee.match(link->nominee).hasMatch());
     // The service's addresses are links to its votes, never to a room.

@@ -19,14 +19,14 @@ const QDateTime now = QDateTime::fromString(QStringLiteral("2026-03-01T12:00:00Z
 
 void checkNumber(double d)
 {
-    static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}(,\\d{3})*$"));
+    static const QRegularExpression grouped(QStringLiteral("\\A-?\\d{1,3}(,\\d{3})*\\z"));
     const QString shown = formats::fmtNum(d);
     FUZZ_CHECK(grouped.match(shown).hasMatch());
     // The shown digits are the whole part exactly, however large.
     if (std::isfinite(d))
         FUZZ_CHECK(QString(shown).remove(QLatin1Char(',')).toDouble() == std::trunc(d));
 
-    static const QRegularExpression percent(QStringLiteral("^-?\\d+(\\.\\d)?$"));
+    static const QRegularExpression percent(QStringLiteral("\\A-?\\d+(\\.\\d)?\\z"));
     const QString percentShown = formats::percentText(d);
     FUZZ_CHECK(percent.match(percentShown).hasMatch());
     if (std::isfinite(d) && d == std::trunc(d))

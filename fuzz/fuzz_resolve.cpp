@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(error.message == api.foreignAddressText() && error.status == 0);
     }
     // A plain relative path of the service's own kind is never refused, and lies under the base address.
-    static const QRegularExpression plain(QStringLiteral("^[a-z0-9_-]+(/[a-z0-9_-]+)*(\\?[a-z0-9_=&-]*)?$"));
+    static const QRegularExpression plain(QStringLiteral("\\A[a-z0-9_-]+(/[a-z0-9_-]+)*(\\?[a-z0-9_=&-]*)?\\z"));
     if (plain.match(path).hasMatch()) {
         FUZZ_CHECK(url.has_value());
         FUZZ_CHECK(url->toString() == base.toString() + path);
