@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,11 +32,12 @@ int portOf(const QUrl &url)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QList<KelvoraApi *> apis = [] {
-        QList<KelvoraApi *> out;
+    // Kept for the whole run and ended with it (a leak check runs at the end).
+    static const std::vector<std::unique_ptr<KelvoraApi>> apis = [] {
+        std::vector<std::unique_ptr<KelvoraApi>> out;
         for (const char *base : {"https://svc.example/", "https://svc.example/kura/", "http://127.0.0.1:8080/",
                                  "https://[::1]:8443/a/b/", "http://localhost/"})
-            out.append(new KelvoraApi(QUrl(QString::fromLatin1(base))));
+            out.push_back(std::make_unique<KelvoraApi>(QUrl(QString::fromLatin1(base))));
         return out;
     }();
     if (size < 1)
