@@ -95,6 +95,100 @@ bool HttpRequest::hasQuery(const QString &name) const
     return QUrlQuery(QString::fromUtf8(raw)).hasQueryItem(name);
 }
 
+namespace {
+
+// The body's length from every Content-Length header: plain digits, and the same in all of them
+// (two lengths would make two readers see two different requests); none when it cannot be told.
+std::optional<qint64> contentLength(const HttpRequest &request)
+{
+    std::optional<qint64> length = 0;
+    bool seen = false;
+    for (const auto &[name, value] : request.headers) {
+        if (name != "content-length")
+            continue;
+        for (const QByteArray &item : value.split(',')) {
+            const QByteArray digits = item.trimmed();
+            if (digits.isEmpty() || digits.size() > 15 ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return std::nullopt;
+            const qint64 n = digits.toLongLong();
+            if (seen && n != *length)
+                return std::nullopt;
+            length = n;
+            seen = true;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+RequestHead readRequestHead(const QByteArray &bytes)
+{
+    RequestHead head;
+    HttpRequest &request = head.request;
+    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    if (first.size() != 3 || !first[2].startsWith("HTTP/1.") || first[0].isEmpty()) {
+        head.error = WireError::BadRequest;
+        return head;
+    }
+    request.method = first[0].toUpper();
+    const QByteArray version = first[2];
+    QByteArray target = first[1];
+    if (target.startsWith("http://") || target.startsWith("https://"))
+        target = QUrl::fromEncoded(target).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    if (!target.startsWith('/')) {
+        head.error = WireError::BadRequest;
+        return head;
+    }
+    const qsizetype mark = target.indexOf('?');
+    const QByteArray rawPath = mark < 0 ? target : target.left(mark);
+    request.rawQuery = mark < 0 ? QByteArray() : target.mid(mark + 1);
+    request.path = QUrl::fromPercentEncoding(rawPath.mid(1));
+
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        // A line folded onto the one before, or a space inside a name, could be read as another
+        // header by some other reader: refused, as every ambiguity about a request's extent is.
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon);
+        if (colon <= 0 || name.contains(' ') || name.contains('\t')) {
+            head.error = WireError::BadRequest;
+            return head;
+        }
+        request.headers.append({name.toLower(), line.mid(colon + 1).trimmed()});
+    }
+
+    const QByteArray connection = request.header("connection").toLower();
+    head.keepAlive = version == "HTTP/1.1" ? !connection.contains("close") : connection.contains("keep-alive");
+
+    // Every coding is looked at: a reader that takes the last of several would see chunks where this one
+    // sees a body of a given length.
+    for (const auto &[name, value] : request.headers) {
+        if (name == "transfer-encoding" && !value.isEmpty() && value.toLower() != "identity") {
+            head.error = WireError::LengthRequired;
+            return head;
+        }
+    }
+    const std::optional<qint64> length = contentLength(request);
+    if (!length) {
+        head.error = WireError::BadRequest;
+        return head;
+    }
+    head.bodyLength = *length;
+    if (*length > HttpServer::maxBody) {
+        head.error = WireError::BodyTooLarge;
+        return head;
+    }
+    head.expectsContinue = *length > 0 && request.header("expect").toLower() == "100-continue";
+    return head;
+}
+
 HttpResponse HttpResponse::json(int status, const QJsonObject &object)
 {
     HttpResponse response;
@@ -284,95 +378,21 @@ bool HttpConnection::readHead()
         refuse(WireError::HeadTooLarge);
         return false;
     }
-    const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+    RequestHead head = readRequestHead(m_buffer.left(end));
     m_buffer.remove(0, end + 4);
-    m_request = HttpRequest{};
-
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    if (first.size() != 3 || !first[2].startsWith("HTTP/1.") || first[0].isEmpty()) {
-        refuse(WireError::BadRequest);
-        return false;
-    }
-    m_request.method = first[0].toUpper();
-    const QByteArray version = first[2];
-    QByteArray target = first[1];
-    if (target.startsWith("http://") || target.startsWith("https://"))
-        target = QUrl::fromEncoded(target).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
-    if (!target.startsWith('/')) {
-        refuse(WireError::BadRequest);
-        return false;
-    }
-    const qsizetype mark = target.indexOf('?');
-    const QByteArray rawPath = mark < 0 ? target : target.left(mark);
-    m_request.rawQuery = mark < 0 ? QByteArray() : target.mid(mark + 1);
-    m_request.path = QUrl::fromPercentEncoding(rawPath.mid(1));
-
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        // A line folded onto the one before, or a space inside a name, could be read as another
-        // header by some other reader: refused, as every ambiguity about a request's extent is.
-        const qsizetype colon = line.indexOf(':');
-        const QByteArray name = line.left(colon);
-        if (colon <= 0 || name.contains(' ') || name.contains('\t')) {
-            refuse(WireError::BadRequest);
-            return false;
-        }
-        m_request.headers.append({name.toLower(), line.mid(colon + 1).trimmed()});
-    }
-
-    const QByteArray connection = m_request.header("connection").toLower();
-    m_keepAlive = version == "HTTP/1.1" ? !connection.contains("close") : connection.contains("keep-alive");
+    m_request = std::move(head.request);
+    m_keepAlive = head.keepAlive;
     m_headOnly = m_request.method == "HEAD";
-
-    const QByteArray encoding = m_request.header("transfer-encoding").toLower();
-    if (!encoding.isEmpty() && encoding != "identity") {
-        refuse(WireError::LengthRequired);
+    m_bodyLeft = head.bodyLength;
+    if (head.error) {
+        refuse(*head.error);
         return false;
     }
-    const std::optional<qint64> length = contentLength();
-    if (!length) {
-        refuse(WireError::BadRequest);
-        return false;
-    }
-    if (*length > HttpServer::maxBody) {
-        m_bodyLeft = *length;
-        refuse(WireError::BodyTooLarge);
-        return false;
-    }
-    if (*length > 0 && m_request.header("expect").toLower() == "100-continue")
+    if (head.expectsContinue)
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
-    m_bodyLeft = *length;
     m_state = State::Body;
     m_deadline.start(m_server->idleMs);
     return true;
-}
-
-// The body's length from every Content-Length header: plain digits, and the same in all of them
-// (two lengths would make two readers see two different requests); none when it cannot be told.
-std::optional<qint64> HttpConnection::contentLength() const
-{
-    std::optional<qint64> length = 0;
-    bool seen = false;
-    for (const auto &[name, value] : m_request.headers) {
-        if (name != "content-length")
-            continue;
-        for (const QByteArray &item : value.split(',')) {
-            const QByteArray digits = item.trimmed();
-            if (digits.isEmpty() || digits.size() > 15 ||
-                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                return std::nullopt;
-            const qint64 n = digits.toLongLong();
-            if (seen && n != *length)
-                return std::nullopt;
-            length = n;
-            seen = true;
-        }
-    }
-    return length;
 }
 
 void HttpConnection::refuse(WireError error)

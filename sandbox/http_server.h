@@ -64,6 +64,19 @@ private:
 // Protocol-level refusals, answered before any handler sees the request.
 enum class WireError { BadRequest, HeadTooLarge, BodyTooLarge, LengthRequired };
 
+// What the head of one request says (the bytes before the blank line that ends it). When `error` is
+// set the request is refused, and `request` holds what was read of it before (its language picks the
+// refusal's text).
+struct RequestHead
+{
+    HttpRequest request; // without its body
+    std::optional<WireError> error;
+    bool keepAlive = true;
+    qint64 bodyLength = 0; // also set when the body is too large
+    bool expectsContinue = false;
+};
+RequestHead readRequestHead(const QByteArray &head);
+
 // What the tests read about the server's connections (through "_sandbox/wire").
 struct WireStats
 {
@@ -130,7 +143,6 @@ private:
     void take(qint64 wanted);
     void drain();
     bool readHead();
-    std::optional<qint64> contentLength() const;
     void refuse(WireError error);
     void write(const HttpResponse &response, bool close);
     void closeWhenWritten();

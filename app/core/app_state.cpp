@@ -1,5 +1,7 @@
 #include "core/app_state.h"
 
+#include <cmath>
+
 #include <QJSValueIterator>
 #include <QQmlEngine>
 
@@ -112,7 +114,7 @@ QCoro::Task<> AppState::hello(bool fresh)
     m_api->setToken(std::nullopt);
     const QJsonObject answer = co_await m_api->get(QStringLiteral("hello"));
     m_app = answer.value(QLatin1String("app")).toObject();
-    m_updateRequired = static_cast<qint64>(m_app.value(QLatin1String("min_build")).toDouble(0)) > build;
+    m_updateRequired = std::trunc(m_app.value(QLatin1String("min_build")).toDouble(0)) > build;
     if (!fresh) {
         m_api->setToken(kept);
         co_return;

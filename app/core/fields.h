@@ -197,13 +197,13 @@ inline QVariantList list(const QVariantMap &m, QAnyStringView key)
     return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
 }
 
-// An id that may be null: nothing for null, absent or anything that is not a whole number.
+// An id that may be null: nothing for null, absent or anything that is not a whole number of 64 bits.
 inline std::optional<qint64> optionalId(const QJsonValue &v)
 {
     if (!v.isDouble())
         return std::nullopt;
     const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::trunc(d))
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -0x1p63 || d >= 0x1p63)
         return std::nullopt;
     return qint64(d);
 }

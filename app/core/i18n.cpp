@@ -1,5 +1,7 @@
 #include "core/i18n.h"
 
+#include <cmath>
+
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -61,7 +63,8 @@ QString valueText(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
+        // Whole numbers that 64 bits hold are written with all their digits.
+        if (d == std::trunc(d) && d >= -0x1p63 && d < 0x1p63)
             return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }

@@ -61,6 +61,11 @@ public:
     // The nominee photo form: multipart with the file as "profile_image".
     QCoro::Task<QJsonObject> upload(Params fields, QString filePath);
 
+    // What an answer means: the envelope when its `success` is JSON true, else the ApiException the
+    // caller sees (the service's message, or the unreadable-answer text when the body is no JSON object).
+    // `appApi`: an application-API answer, where a 401 is `unauthorized`.
+    QJsonObject read(const HttpClient::Answer &answer, bool appApi) const;
+
     // Resolves a path taken from an answer against the base address. Throws the foreign-address error
     // when the result would leave the service's scheme, host and port.
     QUrl resolve(const QString &path) const;
@@ -94,7 +99,6 @@ private:
     QUrl appUrl(const QString &action, const Params &params) const;
     Request formPost(const QString &path, const Params &fields) const;
     QCoro::Task<Answer> send(Request out, bool retry);
-    QJsonObject read(const Answer &answer, bool appApi) const;
     QString text(const char *key) const;
 
     QUrl m_baseUrl;

@@ -87,6 +87,7 @@ private slots:
         QTest::newRow("1") << QByteArray("{\"min_build\":1}") << false;
         QTest::newRow("1.9") << QByteArray("{\"min_build\":1.9}") << false;
         QTest::newRow("2") << QByteArray("{\"min_build\":2}") << true;
+        QTest::newRow("beyond 64 bits") << QByteArray("{\"min_build\":1e19}") << true;
         QTest::newRow("no app at all") << QByteArray() << false;
     }
 

@@ -200,6 +200,9 @@ private slots:
         QTest::newRow("a length under a folded line")
             << QByteArray("X-Note: a\r\n Content-Length: 2\r\nContent-Length: 51\r\n") << 400;
         QTest::newRow("a space before the colon") << QByteArray("Content-Length : 2\r\nContent-Length: 51\r\n") << 400;
+        // A reader that takes the last coding would read the body as chunks.
+        QTest::newRow("identity, then chunked")
+            << QByteArray("Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\nContent-Length: 2\r\n") << 411;
         QTest::newRow("the same length twice") << QByteArray("Content-Length: 2\r\nContent-Length: 2\r\n") << 200;
     }
 
@@ -216,7 +219,7 @@ private slots:
         client.send("POST /_sandbox/health HTTP/1.1\r\nHost: sandbox\r\n" + headers + "\r\n{}" + hidden);
 
         QCOMPARE(client.next().status, status);
-        if (status == 400) {
+        if (status != 200) {
             QVERIFY(client.closedWithin(5000));
             QCOMPARE(client.next(200).status, 0);
         }

@@ -12,15 +12,16 @@ QString fmtNum(double number)
 {
     if (!std::isfinite(number))
         return QStringLiteral("0");
-    const qint64 whole = static_cast<qint64>(std::trunc(number));
-    const QString digits = QString::number(whole < 0 ? -whole : whole);
+    // Written from the double itself: a count past what 64 bits hold is still shown whole.
+    const double whole = std::trunc(std::abs(number));
+    const QString digits = QString::number(whole, 'f', 0);
     QString grouped;
     for (qsizetype i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
             grouped.append(QLatin1Char(','));
         grouped.append(digits.at(i));
     }
-    return whole < 0 ? QLatin1Char('-') + grouped : grouped;
+    return number < 0 && whole > 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
 std::optional<QDateTime> parseDateTime(const QVariant &value)
@@ -87,7 +88,7 @@ QString percentText(double percent)
     if (!std::isfinite(percent))
         return QStringLiteral("0");
     if (percent == std::trunc(percent))
-        return QString::number(static_cast<qint64>(percent));
+        return QString::number(percent == 0 ? 0.0 : percent, 'f', 0);
     return QString::number(percent, 'f', 1);
 }
 

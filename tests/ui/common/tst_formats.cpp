@@ -20,6 +20,10 @@ private slots:
         QTest::newRow("fraction cut") << 12.9 << "12";
         QTest::newRow("large fraction cut") << 999999.99 << "999,999";
         QTest::newRow("negative") << -1234.5 << "-1,234";
+        QTest::newRow("negative fraction") << -0.5 << "0";
+        // Counts past what 64 bits hold are still shown whole, not wrapped.
+        QTest::newRow("beyond 64 bits") << 1e20 << "100,000,000,000,000,000,000";
+        QTest::newRow("beyond 64 bits, negative") << -1e20 << "-100,000,000,000,000,000,000";
     }
     void fmtNum()
     {
@@ -123,6 +127,7 @@ private slots:
         QTest::newRow("third") << 33.3333 << "33.3";
         QTest::newRow("rounds to one decimal") << 66.66 << "66.7";
         QTest::newRow("over a hundred") << 130.0 << "130";
+        QTest::newRow("beyond 64 bits") << 1e20 << "100000000000000000000";
     }
     void percentText()
     {
