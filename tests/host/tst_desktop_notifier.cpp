@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
 
@@ -55,6 +56,7 @@ class TestDesktopNotifier : public QObject
 {
     Q_OBJECT
 
+    QTemporaryFile m_config;
     QProcess m_daemon;
     QString m_address;
 
@@ -64,8 +66,18 @@ private slots:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             QSKIP("dbus-daemon is not installed (Debian package dbus-daemon; scripts/install-deps has it)");
-        m_daemon.start(daemon,
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        // A bus of the test's own that starts no service by itself: on a machine with a notification
+        // daemon installed, the session's usual configuration would start it for the first call.
+        QVERIFY(m_config.open());
+        m_config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
+                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                       "</busconfig>\n");
+        m_config.close();
+        m_daemon.start(daemon, {QStringLiteral("--config-file=") + m_config.fileName(), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted(10000))
             QSKIP("dbus-daemon could not be started");
         QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning, 10000);
@@ -97,6 +109,12 @@ private slots:
         // Without a notification service the call fails by itself: nothing shows, nothing waits, and
         // nothing is sent again once a service is there.
         notifier.show(QStringLiteral("lost"), QString(), QStringLiteral("nowhere"));
+        // The bus takes one connection's messages in order: once it has answered this call, it has
+        // already refused the notification above.
+        const QDBusMessage reply = programBus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
         FakeNotificationService service;
         QVERIFY(serviceBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
