@@ -12,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -155,20 +156,24 @@ QCoro::Task<QImage> PosterScreen::fetchImage(QString address, int deadlineMs)
 {
     if (!poster::isImageAddress(address))
         co_return QImage();
-    QNetworkAccessManager net;
+    // The wait below ends inside a signal of the reply or of the deadline (an abort finishes the reply at
+    // once), so nothing they belong to may be destroyed with this frame: the manager, and with it the
+    // reply and its deadline, go once the event loop is back.
+    auto *net = new QNetworkAccessManager;
+    const auto dropNet = qScopeGuard([net] { net->deleteLater(); });
     QNetworkRequest request{QUrl(address)};
     // Redirects to another http(s) address are fine for a picture, but never from https down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    QPointer<QNetworkReply> reply = net.get(request);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QPointer<QNetworkReply> reply = net->get(request);
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > imageMaxBytes && reply)
             reply->abort();
     });
-    deadline.start(deadlineMs);
+    deadline->start(deadlineMs);
     co_await reply.data();
     if (!reply)
         co_return QImage();
