@@ -100,6 +100,10 @@ int main(int argc, char *argv[])
     win_host::attachParentConsole();
     win_host::ComApartment com;
 #endif
+    // Qt's own event loop rather than GLib's: it wakes less often for each request (GLib's turns the
+    // socket's write watch on and off). The keychain turns GLib's context itself while it waits for it.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     // A widgets application: the desktop's save and open dialogs are widgets.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
@@ -107,7 +111,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(install_layout::version));
     // The desktop entry's name: Wayland and the task bars match the window to its icon and name by it.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(install_layout::appId));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    QApplication::setWindowIcon(programIcon());
     // Ctrl+C and the session's end close the window and stop the demo service as the close button does.
     QuitOnSignals quitOnSignals;
 #ifdef Q_OS_WIN

@@ -7,9 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <QCoroSignal>
-
 #include <algorithm>
+#include <coroutine>
 #include <optional>
 #include <utility>
 
@@ -186,6 +185,26 @@ void Link::finish(bool whole)
     emit ended();
 }
 
+// Waits for the link's exchange to end and resumes the waiting coroutine right there, inside the link's
+// `ended`, rather than a turn of the event loop later (a queued resumption cost every request another
+// wake-up). Safe because the link touches nothing of its own once it has said so, and the waiter only
+// ever deletes it later.
+struct ExchangeEnd
+{
+    Link *link;
+    QMetaObject::Connection connection;
+
+    bool await_ready() const noexcept { return !link->busy(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        connection = QObject::connect(link, &Link::ended, link, [this, waiting] {
+            QObject::disconnect(connection);
+            waiting.resume();
+        });
+    }
+    void await_resume() const noexcept {}
+};
+
 void Link::drop()
 {
     if (m_dead)
@@ -293,8 +312,7 @@ QCoro::Task<HttpClient::Answer> HttpClient::send(Request request, Limits limits)
     }
     QPointer<Link> guard = link;
     link->start(*wire, limits);
-    if (link->busy())
-        co_await qCoro(link, &Link::ended);
+    co_await http_detail::ExchangeEnd{link, {}};
     if (!guard)
         throw Broken{};
     std::optional<Answer> answer = link->takeResult();

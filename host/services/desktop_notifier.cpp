@@ -1,4 +1,5 @@
 #include "desktop_notifier.h"
+#include "host_window.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -42,7 +43,7 @@ DesktopNotifier *desktopNotifier(QObject *parent)
 TrayNotifier::TrayNotifier(QObject *parent)
     : DesktopNotifier(parent)
 {
-    m_tray.setIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    m_tray.setIcon(programIcon());
     m_tray.setToolTip(appName);
     connect(&m_tray, &QSystemTrayIcon::messageClicked, this, [this] { bringForward(m_target); });
 }

@@ -11,7 +11,7 @@
 
 bool hasAssets()
 {
-    return QFile::exists(QStringLiteral(":/assets/img/icon.png")) &&
+    return QFile::exists(QStringLiteral(":/assets/img/icons/256.png")) &&
            QFile::exists(QStringLiteral(":/assets/img/mark.png"));
 }
 
@@ -24,6 +24,15 @@ WindowFit fitToWorkArea(const QRect &workArea, const QRect &wanted, const QSize 
     const int x = std::clamp(wanted.x(), room.left(), room.right() - size.width() + 1);
     const int y = std::clamp(wanted.y(), room.top(), room.bottom() - size.height() + 1);
     return {QRect(QPoint(x, y), size), minimum.boundedTo(size)};
+}
+
+QIcon programIcon()
+{
+    // Each file is decoded when added, so only the sizes a desktop shows a window's icon at.
+    QIcon icon;
+    for (const int size : {48, 64, 128})
+        icon.addFile(QStringLiteral(":/assets/img/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 namespace {
@@ -49,7 +58,8 @@ QQuickWindow *showInterface(QQmlApplicationEngine &engine, const QUrl &root,
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return nullptr;
-    window->setIcon(QIcon(QStringLiteral(":/assets/img/icon.png")));
+    if (QGuiApplication::windowIcon().isNull())
+        window->setIcon(programIcon());
     // Where the platform knows the frame before the window is shown (Windows), it counts too: a title
     // bar hidden behind the task bar is as bad as a window too tall for the screen.
     window->create();

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QIcon;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -29,6 +30,9 @@ WindowFit fitToWorkArea(const QRect &workArea, const QRect &wanted, const QSize 
 // program then ends with exit code 1.
 QQuickWindow *showInterface(QQmlApplicationEngine &engine, const QUrl &root,
                             const std::function<void(QQuickWindow *)> &beforeShow = {});
+
+// The program's icon for its windows and the task bar.
+QIcon programIcon();
 
 // Whether the program's pictures are there.
 bool hasAssets();

@@ -2,6 +2,7 @@
 #include "url_opener.h"
 #include "wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTest>
 #include <QUuid>
 
@@ -16,6 +17,8 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
             QSKIP("No session bus: run through scripts/test, which starts one with a keyring.");
+        // The program's event loop is Qt's own, which does not turn GLib's context the keyring answers on.
+        QVERIFY(!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"));
         // A service name of its own, so the test never touches the program's stored values.
         KeychainStore store(QStringLiteral("Kelvora test ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
         QCOMPARE(await(store.read(QStringLiteral("token"))), std::nullopt);
@@ -50,5 +53,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeychainStore)
+int main(int argc, char *argv[])
+{
+    // As the program runs.
+    qputenv("QT_NO_GLIB", "1");
+    QCoreApplication app(argc, argv);
+    TestKeychainStore test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_keychain_store.moc"

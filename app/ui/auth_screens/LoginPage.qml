@@ -60,7 +60,7 @@ ScreenPage {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 110
                 Layout.preferredWidth: 110
-                source: "qrc:/assets/img/icon.png"
+                source: "qrc:/assets/img/icons/256.png"
                 sourceSize.height: 220
                 fillMode: Image.PreserveAspectFit
                 smooth: true

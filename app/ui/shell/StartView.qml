@@ -59,7 +59,7 @@ Item {
         spacing: 18
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            source: "qrc:/assets/img/icon.png"
+            source: "qrc:/assets/img/icons/256.png"
             sourceSize.height: 120
             height: 120
             fillMode: Image.PreserveAspectFit
