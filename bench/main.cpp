@@ -67,6 +67,9 @@ QString table(const bench::Results &results, const bench::Options &options, cons
 
 int main(int argc, char *argv[])
 {
+    // The event loop the program runs (host/main.cpp): Qt's own, not GLib's.
+    if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("kelvora-bench"));
 
