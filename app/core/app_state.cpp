@@ -26,6 +26,11 @@ AppState::AppState(const QUrl &baseUrl, Platform platform, QObject *parent)
 {
 }
 
+AppState::~AppState()
+{
+    m_api->close();
+}
+
 void AppState::attach(QQmlEngine *engine, AppState *state)
 {
     engine->setProperty(engineProperty, QVariant::fromValue(state));

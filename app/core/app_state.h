@@ -42,6 +42,8 @@ public:
     static constexpr int build = 1;
 
     AppState(const QUrl &baseUrl, Platform platform, QObject *parent = nullptr);
+    // Ends the requests still under way first, while everything their callers go on to touch is here.
+    ~AppState() override;
 
     // The instance the entry point (or a test) attached to a QML engine.
     static void attach(QQmlEngine *engine, AppState *state);

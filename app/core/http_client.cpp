@@ -41,6 +41,8 @@ public:
     bool reusable() const { return m_reusable && !m_dead; }
     std::optional<HttpClient::Answer> takeResult() { return std::exchange(m_result, std::nullopt); }
     void parkFor(int ms) { m_idle.start(ms); }
+    // Ends the exchange under way, if any, without an answer, and closes the connection.
+    void end();
 
 signals:
     void ended(); // the exchange ended, with an answer or without
@@ -205,6 +207,14 @@ struct ExchangeEnd
     void await_resume() const noexcept {}
 };
 
+void Link::end()
+{
+    if (m_busy)
+        finish(false);
+    else
+        drop();
+}
+
 void Link::drop()
 {
     if (m_dead)
@@ -269,7 +279,20 @@ HttpClient::HttpClient(QObject *parent)
 {
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    close();
+}
+
+void HttpClient::close()
+{
+    m_closed = true;
+    const QList<Link *> links = findChildren<Link *>(Qt::FindDirectChildrenOnly);
+    for (const QPointer<Link> link : links) {
+        if (link)
+            link->end();
+    }
+}
 
 bool HttpClient::isSafeValue(const QByteArray &value)
 {
@@ -300,7 +323,7 @@ void HttpClient::park(Link *link)
 QCoro::Task<HttpClient::Answer> HttpClient::send(Request request, Limits limits)
 {
     const std::optional<QByteArray> wire = encode(request);
-    if (!wire)
+    if (!wire || m_closed)
         throw Broken{};
     Link *link = idleLink(http_detail::originOf(request.url));
     if (!link) {

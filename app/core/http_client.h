@@ -61,6 +61,12 @@ public:
 
     QCoro::Task<Answer> send(Request request, Limits limits);
 
+    // Ends every exchange under way as broken, at once (their callers go on before this returns), and
+    // refuses every later request: what the client's owner calls before it goes, so that no caller is
+    // left waiting for ever on a connection that is gone. The destructor closes too.
+    void close();
+    bool isClosed() const { return m_closed; }
+
     // An idle connection is closed after this long.
     void setIdleTimeout(int ms) { m_idleMs = ms; }
     int idleTimeout() const { return m_idleMs; }
@@ -77,4 +83,5 @@ private:
 
     QList<http_detail::Link *> m_idle;
     int m_idleMs = 3000;
+    bool m_closed = false;
 };

@@ -55,7 +55,15 @@ KelvoraApi::KelvoraApi(const QUrl &baseUrl, QObject *parent)
     m_http->setIdleTimeout(3000);
 }
 
-KelvoraApi::~KelvoraApi() = default;
+KelvoraApi::~KelvoraApi()
+{
+    close();
+}
+
+void KelvoraApi::close()
+{
+    m_http->close();
+}
 
 bool KelvoraApi::isAllowedBase(const QUrl &url)
 {

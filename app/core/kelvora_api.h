@@ -42,6 +42,10 @@ public:
     explicit KelvoraApi(const QUrl &baseUrl, QObject *parent = nullptr);
     ~KelvoraApi() override;
 
+    // Ends the requests under way with the no-connection failure and refuses later ones (see
+    // HttpClient::close); the destructor closes too.
+    void close();
+
     QUrl baseUrl() const { return m_baseUrl; }
 
     std::optional<QString> token() const { return m_token; }

@@ -34,6 +34,25 @@ class TestAppState : public QObject
     Q_OBJECT
 
 private slots:
+    // The session going (the program quits) while its greeting is under way ends the start there and
+    // then, with the no-connection failure, instead of leaving it waiting on a connection that is gone.
+    void goingMidStartEndsTheStart()
+    {
+        Session s;
+        s.server.setFallback(Reply::wire("", ScriptedServer::Then::Stay)); // reads and never answers
+        auto start = s.state->start();
+        QTRY_COMPARE(s.server.requestsFor("hello").size(), 1);
+        std::optional<QString> error;
+        AppState *state = s.state.get();
+        connect(state, &AppState::changed, this, [&error, state] {
+            if (const auto e = state->startError())
+                error = *e;
+        });
+        s.state.reset();
+        QCOMPARE(error, std::optional<QString>(QStringLiteral("Hakuna mtandao. Angalia intaneti yako.")));
+        QVERIFY(start.isReady());
+    }
+
     void firstRunAsksForAToken()
     {
         Session s;

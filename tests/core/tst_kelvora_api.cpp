@@ -500,6 +500,40 @@ private slots:
         }
     }
 
+    // A client closed (or gone) while requests are under way ends each of them at once with the
+    // no-connection failure, so that nobody waits for ever on a connection that is gone, and sends nothing
+    // after that.
+    void closingEndsWhatIsUnderWay()
+    {
+        ScriptedServer server;
+        server.setFallback(Reply::wire("", ScriptedServer::Then::Stay)); // reads and never answers
+        auto api = std::make_unique<KelvoraApi>(server.baseUrl());
+        api->setLang(QStringLiteral("en"));
+        Pending get, post, afterClose, underDestruction;
+        auto getWatcher = watch(api->get(QStringLiteral("home")), get);
+        auto postWatcher = watch(api->post(QStringLiteral("vote")), post);
+        QTRY_COMPARE(server.requests().size(), 2);
+        QVERIFY(!get.done && !post.done);
+
+        api->close();
+        // Before any turn of the event loop.
+        for (const Pending *pending : {&get, &post}) {
+            QVERIFY(pending->done);
+            QVERIFY(pending->failure);
+            QCOMPARE(pending->failure->message, QStringLiteral("No connection. Check your internet."));
+        }
+        // Refused at once, without a connection.
+        auto afterWatcher = watch(api->get(QStringLiteral("home")), afterClose);
+        QVERIFY(afterClose.done && afterClose.failure);
+
+        api = std::make_unique<KelvoraApi>(server.baseUrl());
+        auto destructionWatcher = watch(api->get(QStringLiteral("me")), underDestruction);
+        QTRY_COMPARE(server.requests().size(), 3);
+        api.reset();
+        // Done at once: the get's one repeat was refused rather than sent on a new connection.
+        QVERIFY(underDestruction.done && underDestruction.failure);
+    }
+
     // A request given up at its deadline is not sent again by the transport: a get's second copy is its
     // own one repeat, and a post has none.
     void onlyGetIsRepeated()
