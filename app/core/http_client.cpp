@@ -287,8 +287,11 @@ HttpClient::~HttpClient()
 void HttpClient::close()
 {
     m_closed = true;
-    const QList<Link *> links = findChildren<Link *>(Qt::FindDirectChildrenOnly);
-    for (const QPointer<Link> link : links) {
+    // Each caller goes on inside `end`, so the list is made of guarded pointers before the first one.
+    QList<QPointer<Link>> links;
+    for (Link *link : findChildren<Link *>(Qt::FindDirectChildrenOnly))
+        links.append(link);
+    for (const QPointer<Link> &link : std::as_const(links)) {
         if (link)
             link->end();
     }
