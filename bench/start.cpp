@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -26,6 +27,10 @@ QMap<QString, Mark> runOnce(const QString &program, const QStringList &arguments
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVORA_BENCH_MARKS"), QStringLiteral("1"));
+    // A one-program socket of its own: a Kelvora already open on the machine would otherwise take the
+    // start over and this one would end at once.
+    const QTemporaryDir socketDir;
+    env.insert(QStringLiteral("KELVORA_INSTANCE_NAME"), socketDir.filePath(QStringLiteral("instance.socket")));
     process.setProcessEnvironment(env);
     process.setProgram(program);
     process.setArguments(arguments);
