@@ -18,8 +18,7 @@ AwardScreen::AwardScreen(QObject *parent)
 
 void AwardScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &AwardScreen::updateRows);
 }
 

@@ -7,6 +7,46 @@ Loader::Loader(AppState *state, Load load, QObject *parent)
     , m_state(state)
     , m_load(std::move(load))
 {
+    m_pollTimer.setInterval(4000);
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_inFlight == 0 && m_holds == 0)
+            poll();
+    });
+}
+
+void Loader::setPollInterval(int ms)
+{
+    if (ms <= 0 || ms == m_pollTimer.interval())
+        return;
+    m_pollTimer.setInterval(ms);
+    emit pollIntervalChanged();
+}
+
+void Loader::startPolling()
+{
+    if (m_pollTimer.isActive())
+        return;
+    m_pollTimer.start();
+    emit pollingChanged();
+}
+
+void Loader::stopPolling()
+{
+    if (!m_pollTimer.isActive())
+        return;
+    m_pollTimer.stop();
+    emit pollingChanged();
+}
+
+void Loader::hold()
+{
+    ++m_holds;
+}
+
+void Loader::release()
+{
+    if (m_holds > 0)
+        --m_holds;
 }
 
 void Loader::begin()
@@ -47,6 +87,7 @@ QCoro::Task<> Loader::run(bool seen)
 {
     QPointer<Loader> self = this;
     const int generation = ++m_generation;
+    ++m_inFlight;
     if (seen) {
         ++m_running;
         emit changed();
@@ -60,6 +101,7 @@ QCoro::Task<> Loader::run(bool seen)
     }
     if (!self)
         co_return;
+    --m_inFlight;
     if (seen)
         --m_running;
     if (generation != m_generation) {

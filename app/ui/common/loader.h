@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,6 +29,9 @@ class Loader : public QObject
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
     // A reload of a shown result is running (pull-to-refresh spins meanwhile).
     Q_PROPERTY(bool reloading READ reloading NOTIFY changed)
+    // Following the service: a poll every `pollInterval` ms while `polling`.
+    Q_PROPERTY(int pollInterval READ pollInterval WRITE setPollInterval NOTIFY pollIntervalChanged)
+    Q_PROPERTY(bool polling READ polling NOTIFY pollingChanged)
 
 public:
     using Load = std::function<QCoro::Task<QVariant>()>;
@@ -53,10 +57,28 @@ public:
     // Drops the result and starts over with the spinner.
     Q_INVOKABLE void restart();
 
+    // Polling: a screen that follows the service (a live meeting) calls `startPolling` once; the loader
+    // then polls every interval until `stopPolling` or until it goes with its screen. A tick does nothing
+    // while a load of any kind is on its way (on a line slower than the interval, polls sent regardless
+    // would pile up and each would drop the answer before it) or while a write holds the loader.
+    int pollInterval() const { return m_pollTimer.interval(); }
+    void setPollInterval(int ms);
+    bool polling() const { return m_pollTimer.isActive(); }
+    void startPolling();
+    void stopPolling();
+    // A write of the screen runs: ticks wait until it is released (the write's own reload follows it).
+    void hold();
+    void release();
+    bool held() const { return m_holds > 0; }
+    // Loads of any kind under way, seen or not.
+    int inFlight() const { return m_inFlight; }
+
 signals:
     void changed();
     // A load ended, well or not.
     void finished();
+    void pollIntervalChanged();
+    void pollingChanged();
 
 private:
     QCoro::Task<> run(bool seen = true);
@@ -71,4 +93,7 @@ private:
     // Only the latest load may change what is shown.
     int m_generation = 0;
     int m_running = 0; // the seen reloads under way
+    int m_inFlight = 0;
+    int m_holds = 0;
+    QTimer m_pollTimer;
 };

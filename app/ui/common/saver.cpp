@@ -8,7 +8,7 @@
 Saver::Saver(Screen *screen, Loader *reloads)
     : QObject(screen)
     , m_screen(screen)
-    , m_reloads(reloads)
+    , m_reloads(reloads ? reloads : screen->mainLoader())
 {
 }
 
@@ -25,21 +25,35 @@ QCoro::Task<bool> Saver::save(Write write)
     if (m_busy || !write)
         co_return false;
     setBusy(true);
+    // The screen's polls wait for the write: an answer from before it must not paint over what follows.
+    QPointer<Loader> held = m_reloads;
+    if (held)
+        held->hold();
+    const auto unhold = [held] {
+        if (held)
+            held->release();
+    };
     QPointer<Saver> self(this);
     QString message;
     try {
         message = co_await write();
     } catch (const ApiException &error) {
+        unhold();
         if (!self)
             co_return false;
         setBusy(false);
+        // The service no longer knows this device's session: continue as a guest, as a load does.
+        if (error.unauthorized)
+            m_screen->state()->refreshQuietly();
         m_screen->toast(error.message, false);
         co_return false;
     } catch (...) {
+        unhold();
         if (self)
             setBusy(false);
         throw;
     }
+    unhold();
     if (!self)
         co_return true;
     setBusy(false);

@@ -12,9 +12,10 @@
 class Loader;
 class Screen;
 
-// Runs the writes of an organizer screen, one at a time: the service's answer (or `saved`) as a success
-// toast, its refusal as an error toast, then the screen's data loaded again. The page binds its write
-// controls to `busy`.
+// Runs a screen's writes, one at a time: the service's answer (or `saved`) as a success toast, its
+// refusal as an error toast (a 401 also starts the quiet session refresh, as a load does), then the
+// screen's data loaded again. While a write runs the screen's polls wait. The page binds every control
+// that would start a write to `busy`, and a second write asked for meanwhile is refused at once.
 class Saver : public QObject
 {
     Q_OBJECT
@@ -27,8 +28,8 @@ public:
     // that calls a member coroutine or the client (a coroutine lambda's captures die before it ends).
     using Write = std::function<QCoro::Task<QString>()>;
 
-    // Toasts go through `screen`, which owns the saver; `reloads`, when given, loads again after a write
-    // that succeeded.
+    // Toasts go through `screen`, which owns the saver; `reloads` (the screen's own loader when not
+    // given) loads again after a write that succeeded.
     explicit Saver(Screen *screen, Loader *reloads = nullptr);
 
     bool busy() const { return m_busy; }

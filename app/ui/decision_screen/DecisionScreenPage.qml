@@ -3,16 +3,13 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// One decision (DecisionScreen), opened with its identifier. `closed` tells the page that opened it.
+// One decision (DecisionScreen), opened with its identifier.
 ScreenPage {
     id: page
     objectName: "DecisionScreenPage"
     required property string decisionId
     readonly property alias screen: screen
     title: AppState.t("decision")
-    signal closed()
-
-    StackView.onRemoved: closed()
 
     DecisionScreen {
         id: screen

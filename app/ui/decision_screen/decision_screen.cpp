@@ -14,8 +14,7 @@ using namespace fields;
 
 void DecisionScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &DecisionScreen::rebuild);
     if (const std::optional<QJsonObject> account = state()->account())
         m_phone = text(*account, "phone");

@@ -8,8 +8,7 @@
 
 void HomeScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &HomeScreen::takeResult);
     emit loaderChanged();
 }

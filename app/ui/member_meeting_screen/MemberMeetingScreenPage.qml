@@ -3,15 +3,12 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// The member's view of a live meeting (MemberMeetingScreen). `closed` tells the page that opened it.
+// The member's view of a live meeting (MemberMeetingScreen).
 ScreenPage {
     id: page
     objectName: "MemberMeetingScreenPage"
     title: AppState.t("t_meeting")
     readonly property alias screen: screen
-    signal closed()
-
-    StackView.onRemoved: closed()
 
     MemberMeetingScreen { id: screen }
 

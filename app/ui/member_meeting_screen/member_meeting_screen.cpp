@@ -21,33 +21,20 @@ bool isChoice(const QString &choice)
 
 void MemberMeetingScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
+    m_loader->setPollInterval(defaultPollMs);
+    m_saver = new Saver(this);
     connect(m_loader, &Loader::changed, this, &MemberMeetingScreen::loaded);
-    m_poll.setInterval(defaultPollMs);
-    connect(&m_poll, &QTimer::timeout, this, &MemberMeetingScreen::tick);
+    connect(m_loader, &Loader::pollIntervalChanged, this, &MemberMeetingScreen::pollIntervalChanged);
+    connect(m_saver, &Saver::busyChanged, this, [this] {
+        rebuild();
+        emit changed();
+    });
     rebuild();
-    // The meeting is followed from the moment the screen exists, shown or not.
+    // The chair changes the meeting from another device: it is followed from the moment the screen
+    // exists, shown or not, until the screen goes.
     m_loader->begin();
-    m_poll.start();
-}
-
-void MemberMeetingScreen::setPollInterval(int ms)
-{
-    if (ms <= 0 || ms == m_poll.interval())
-        return;
-    m_poll.setInterval(ms);
-    emit pollIntervalChanged();
-}
-
-// The chair changes the meeting from another device; a tick during a post waits for the next one. So does
-// a tick while a load is still on its way: on a slow line an answer can take longer than the interval,
-// and polls sent regardless would pile up, each newer one making the loader drop the answer before it,
-// so that nothing would show until the line got faster.
-void MemberMeetingScreen::tick()
-{
-    if (!m_busy && m_fetching == 0)
-        m_loader->poll();
+    m_loader->startPolling();
 }
 
 void MemberMeetingScreen::reload()
@@ -58,12 +45,6 @@ void MemberMeetingScreen::reload()
 
 QCoro::Task<QVariant> MemberMeetingScreen::fetch()
 {
-    QPointer<MemberMeetingScreen> self(this);
-    ++m_fetching;
-    const auto ended = qScopeGuard([self] {
-        if (self)
-            --self->m_fetching;
-    });
     const QJsonObject answer = co_await state()->api().get(QStringLiteral("my_meeting"));
     co_return QVariant(answer);
 }
@@ -198,38 +179,27 @@ void MemberMeetingScreen::cancelVote()
 
 QCoro::Task<> MemberMeetingScreen::post(Params fields)
 {
-    if (m_busy)
-        co_return;
     QPointer<MemberMeetingScreen> self(this);
-    m_busy = true;
-    rebuild();
-    emit changed();
+    const Saver::Write write = [this, fields] { return send(fields); };
+    const bool saved = co_await m_saver->save(write);
+    // A refusal too: what the service holds now (present, own vote, proxies, quorum) is shown at once.
+    if (self && !saved && !m_saver->busy())
+        m_loader->reload();
+}
 
+QCoro::Task<QString> MemberMeetingScreen::send(Params fields)
+{
     // The meeting answer may carry a form token of its own.
     const QJsonValue own = m_data ? m_data->value(QLatin1String("csrf")) : QJsonValue();
     const QString token = own.isString() && !own.toString().isEmpty() ? own.toString() : state()->csrf();
     fields.append({QStringLiteral("csrf_token"), token});
-
     // The platform is the session's, which outlives every screen.
     Haptics *haptics = state()->platform().haptics;
-    try {
-        const QString path = QStringLiteral("voter/meeting");
-        const QJsonObject reply = co_await state()->api().form(path, fields);
-        if (haptics)
-            haptics->impact();
-        if (self)
-            toast(text(reply, "message"));
-    } catch (const ApiException &error) {
-        if (self)
-            toast(error.message, false);
-    }
-    if (!self)
-        co_return;
-    m_busy = false;
-    rebuild();
-    emit changed();
-    // Show the outcome (present, own vote, proxies, quorum) at once.
-    m_loader->reload();
+    const QString path = QStringLiteral("voter/meeting");
+    const QJsonObject reply = co_await state()->api().form(path, fields);
+    if (haptics)
+        haptics->impact();
+    co_return text(reply, "message");
 }
 
 QVariant MemberMeetingScreen::pendingValue() const

@@ -2,10 +2,10 @@
 
 #include "core/kelvora_api.h"
 #include "ui/common/loader.h"
+#include "ui/common/saver.h"
 #include "ui/common/screen.h"
 
 #include <QJsonObject>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -42,11 +42,11 @@ public:
     std::optional<QString> error() const;
     // The first load, or a retry after it failed, is running.
     bool loading() const;
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_saver && m_saver->busy(); }
     QVariantMap view() const { return m_view; }
-    int pollInterval() const { return m_poll.interval(); }
-    void setPollInterval(int ms);
-    bool polling() const { return m_poll.isActive(); }
+    int pollInterval() const { return m_loader->pollInterval(); }
+    void setPollInterval(int ms) { m_loader->setPollInterval(ms); }
+    bool polling() const { return m_loader->polling(); }
 
     // Loads the meeting again; what is shown stays when it fails.
     Q_INVOKABLE void reload();
@@ -80,9 +80,9 @@ private:
     };
 
     QCoro::Task<QVariant> fetch();
+    QCoro::Task<QString> send(Params fields);
     void loaded();
     void tellNews();
-    void tick();
     void rebuild();
     QVariantMap motionView(const QJsonObject &motion, bool present) const;
     bool canVote() const;
@@ -90,12 +90,10 @@ private:
     void setPending(std::optional<Pending> pending);
 
     Loader *m_loader = nullptr;
+    Saver *m_saver = nullptr;
     std::optional<QJsonObject> m_data;
-    bool m_busy = false;
     QVariantMap m_view;
     std::optional<Pending> m_pending;
-    QTimer m_poll;
     // The first answer was looked at: what it shows is not news.
     bool m_followed = false;
-    int m_fetching = 0; // loads of the meeting under way
 };

@@ -19,11 +19,8 @@ ScreenPage {
         const how = screen.open(row)
         if (how.kind === "live")
             return showTv(how.tv)
-        if (how.kind === "screen") {
-            const opened = Navigation.open(page, how.route, {})
-            screen.reloadWhenClosed(opened)
-            return opened
-        }
+        if (how.kind === "screen")
+            return screen.reloadWhenClosed(Navigation.open(page, how.route, {}))
         return null
     }
     function showTv(tv) {

@@ -30,8 +30,7 @@ OrganizerHome::OrganizerHome(QObject *parent)
 
 void OrganizerHome::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &OrganizerHome::loaded);
 }
 
@@ -131,12 +130,6 @@ QVariantMap OrganizerHome::open(int row)
         return {{QStringLiteral("kind"), QStringLiteral("screen")}, {QStringLiteral("route"), route}};
     web_page::openLoggedIn(state(), this, toasts(), tool.page, [this] { reload(); });
     return {{QStringLiteral("kind"), QStringLiteral("web")}};
-}
-
-void OrganizerHome::reloadWhenClosed(QObject *page)
-{
-    if (page)
-        connect(page, &QObject::destroyed, this, &OrganizerHome::reload);
 }
 
 void OrganizerHome::openLive()

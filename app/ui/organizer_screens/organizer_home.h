@@ -49,10 +49,8 @@ public:
     // Opens the tool at `row`. A tool that is a page of the site is opened here (signed in; the dashboard
     // loads again after it); for the others the page is told what to do: {kind: "live", tv: {liveLink,
     // roomName, publicRoom, page}} shows the TV sheet, {kind: "screen", route} pushes that route's page
-    // (hand it to `reloadWhenClosed`), {kind: "web"} was done here.
+    // (hand it to `Screen::reloadWhenClosed`), {kind: "web"} was done here.
     Q_INVOKABLE QVariantMap open(int row);
-    // Loads the dashboard again once `page` (a tool's screen) is closed, however it is closed.
-    Q_INVOKABLE void reloadWhenClosed(QObject *page);
     // The TV sheet's actions: the live page opened signed in (nothing reloads), the live link copied or
     // sent through WhatsApp.
     Q_INVOKABLE void openLive();

@@ -67,8 +67,7 @@ VoteScreen::VoteScreen(QObject *parent)
 
 void VoteScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(state(), &AppState::changed, this, &VoteScreen::mineChanged);
 }
 

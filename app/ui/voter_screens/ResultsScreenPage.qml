@@ -9,9 +9,6 @@ ScreenPage {
     objectName: "ResultsScreenPage"
     title: AppState.t("results")
     readonly property alias screen: screen
-    signal closed()
-
-    StackView.onRemoved: closed()
 
     ResultsScreen { id: screen }
 

@@ -30,10 +30,10 @@ ScreenPage {
         }
     }
 
-    // What the ballot opens. When the member comes back from the meeting or a decision, the ballot is
-    // loaded again; the results change nothing on it.
+    // What the ballot opens. When the meeting or a decision closes, the ballot loads again; the results
+    // change nothing on it.
     function openMeeting() {
-        meetingPage = openAndReload("memberMeeting", {})
+        meetingPage = screen.reloadWhenClosed(Navigation.open(page, "memberMeeting", {}))
         return meetingPage
     }
     // The meeting page while it is open (it clears itself when the page goes).
@@ -46,32 +46,10 @@ ScreenPage {
                 page.openMeeting()
         }
     }
-    function openDecision(decisionId) { return openAndReload("decision", { decisionId: decisionId }) }
+    function openDecision(decisionId) {
+        return screen.reloadWhenClosed(Navigation.open(page, "decision", { decisionId: decisionId }))
+    }
     function openResults() { return Navigation.open(page, "results") }
-
-    property bool reloadOnReturn: false
-    function openAndReload(route, properties) {
-        const opened = Navigation.open(page, route, properties)
-        if (opened)
-            reloadOnReturn = true
-        return opened
-    }
-    // Only a return to this page reloads it: a stack that is cleared (a logout) never comes back here.
-    // The page is not always the stack's own page (in the shell it sits inside the own tab), so it
-    // watches what the stack shows rather than its own activation.
-    Connections {
-        target: page.reloadOnReturn ? Navigation.stackOf(page) : null
-        function onCurrentItemChanged() {
-            const top = target.currentItem
-            for (let p = page; p && top; p = p.parent) {
-                if (p === top) {
-                    page.reloadOnReturn = false
-                    screen.reload()
-                    return
-                }
-            }
-        }
-    }
 
     LoadFrame {
         anchors.fill: parent

@@ -12,8 +12,7 @@ using namespace fields;
 
 void ResultsScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &ResultsScreen::loaded);
 }
 
