@@ -32,64 +32,30 @@ ScreenPage {
             id: top
             Layout.fillWidth: true
             readonly property var pad: Kit.pagePad(width, { left: 16, top: 12, right: 16, bottom: 0 }, 1200)
-            implicitHeight: search.implicitHeight + 12
+            implicitHeight: searchField.implicitHeight + 12
 
-            InputField {
-                id: search
+            SearchField {
+                id: searchField
                 objectName: "searchField"
                 x: top.pad.left
                 y: top.pad.top
                 width: top.width - top.pad.left - top.pad.right
-                leftPadding: 44
+                search: awardsScreen.search
                 placeholderText: AppState.t("search_awards")
-                text: awardsScreen.searchText
-                inputMethodHints: Qt.ImhNoPredictiveText
-                EnterKey.type: Qt.EnterKeySearch
                 focus: true
-                onTextEdited: awardsScreen.searchText = text
-                onAccepted: awardsScreen.search(text)
                 KeyNavigation.tab: chips
-
-                Icon {
-                    x: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "search"
-                    size: 20
-                    color: KelvoraTheme.muted
-                }
             }
         }
 
-        ListView {
+        FilterChips {
             id: chips
             objectName: "phaseChips"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
-            orientation: ListView.Horizontal
-            spacing: 8
             leftMargin: top.pad.left
             rightMargin: top.pad.right
-            clip: true
-            activeFocusOnTab: true
-            keyNavigationEnabled: true
             model: awardsScreen.chips
-            currentIndex: 0
-            delegate: PhaseChip {
-                required property var modelData
-                required property int index
-                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                objectName: "chip_" + modelData.key
-                text: modelData.label
-                iconName: modelData.icon
-                selected: modelData.selected
-                focus: ListView.isCurrentItem
-                onClicked: {
-                    chips.currentIndex = index
-                    awardsScreen.selectPhase(modelData.key)
-                }
-                Keys.onReturnPressed: clicked()
-                Keys.onSpacePressed: clicked()
-            }
+            onPicked: key => awardsScreen.selectPhase(key)
         }
 
         LoadFrame {

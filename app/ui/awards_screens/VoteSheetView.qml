@@ -1,35 +1,30 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Templates as T
 import QtQuick.Layouts
 import Kelvora
 
 // The vote sheet: a modal sheet from the bottom of the window that takes one vote through its two steps.
 // `finished` carries the service's confirmation text, or undefined when the sheet closed without a vote.
-Popup {
+// The voter may close it at any time; when a check is on its way then, `finished` waits for its outcome,
+// and a vote the service confirms after the sheet closed is still told (a toast), so that it is not tried
+// again.
+BottomSheet {
     id: sheet
     property string award
     property var categoryId
     property var nominee: ({})
     property var result: undefined
     readonly property alias screen: voteSheet
+    // Closed while a request was on its way: `finished` is owed once it ends.
+    property bool owed: false
     signal finished(var result)
 
-    parent: T.Overlay.overlay
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: parent ? Math.min(parent.width, 620) : 420
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    // Bound, so that the sheet grows upwards with its message and progress bar: once placed, a popup
-    // otherwise keeps the height it opened with and its new rows fall below the window's edge.
-    height: implicitHeight
-    padding: 20
-    topPadding: 22
-    bottomPadding: 20 + Math.max(0, Qt.inputMethod.keyboardRectangle.height)
-
-    onClosed: finished(result)
+    onClosed: {
+        if (voteSheet.busy)
+            owed = true
+        else
+            finished(result)
+    }
     onOpened: (voteSheet.codeSent ? codeField : phoneField).forceActiveFocus()
 
     VoteSheet {
@@ -38,25 +33,19 @@ Popup {
         categoryId: sheet.categoryId
         nominee: sheet.nominee
         onConfirmed: message => {
-            if (!sheet.opened)
-                return
             sheet.result = message
-            sheet.close()
+            if (sheet.opened)
+                sheet.close()
+            else
+                Kit.toast(message.length > 0 ? message : AppState.t("your_vote_recorded"), true)
         }
-        onStepChanged: (codeSent ? codeField : phoneField).forceActiveFocus()
-    }
-
-    background: Rectangle {
-        radius: 24
-        color: KelvoraTheme.surface
-        // Square bottom corners: the sheet sits on the window's edge.
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 24
-            color: KelvoraTheme.surface
+        onBusyChanged: {
+            if (!busy && sheet.owed) {
+                sheet.owed = false
+                sheet.finished(sheet.result)
+            }
         }
+        onStepChanged: if (sheet.opened) (codeSent ? codeField : phoneField).forceActiveFocus()
     }
 
     contentItem: ColumnLayout {

@@ -11,13 +11,19 @@
 AwardsScreen::AwardsScreen(QObject *parent)
     : Screen(parent)
     , m_rows(new MapListModel({QStringLiteral("cells")}, QStringLiteral("id"), this))
+    , m_search(new SearchQuery(this))
 {
+    connect(m_search, &SearchQuery::textChanged, this, &AwardsScreen::searchTextChanged);
+    connect(m_search, &SearchQuery::queryChanged, this, &AwardsScreen::filterChanged);
+    connect(m_search, &SearchQuery::searched, this, [this] {
+        if (m_loader)
+            m_loader->reload();
+    });
 }
 
 void AwardsScreen::start()
 {
-    m_loader = new Loader(
-        state(), [this] { return fetch(); }, this);
+    m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &AwardsScreen::updateRows);
     connect(state(), &AppState::changed, this, &AwardsScreen::chipsChanged);
 }
@@ -45,7 +51,7 @@ void AwardsScreen::updateRows()
 
 QCoro::Task<QVariant> AwardsScreen::fetch()
 {
-    const Params params{{QStringLiteral("q"), m_query}, {QStringLiteral("phase"), m_phase}};
+    const Params params{{QStringLiteral("q"), m_search->query()}, {QStringLiteral("phase"), m_phase}};
     const QJsonObject answer = co_await state()->api().get(QStringLiteral("awards"), params);
     QVariantList awards;
     for (const QJsonValue &item : answer.value(QLatin1String("awards")).toArray()) {
@@ -57,10 +63,7 @@ QCoro::Task<QVariant> AwardsScreen::fetch()
 
 void AwardsScreen::setSearchText(const QString &text)
 {
-    if (text == m_searchText)
-        return;
-    m_searchText = text;
-    emit searchTextChanged();
+    m_search->setText(text);
 }
 
 QVariantList AwardsScreen::chips() const
@@ -78,11 +81,8 @@ QVariantList AwardsScreen::chips() const
 
 void AwardsScreen::search(const QString &text)
 {
-    setSearchText(text);
-    m_query = text.trimmed();
-    emit filterChanged();
-    if (m_loader)
-        m_loader->restart();
+    m_search->setText(text);
+    m_search->submit();
 }
 
 void AwardsScreen::selectPhase(const QString &key)

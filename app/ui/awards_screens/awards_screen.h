@@ -3,6 +3,7 @@
 #include "ui/common/loader.h"
 #include "ui/common/map_list_model.h"
 #include "ui/common/screen.h"
+#include "ui/common/search_query.h"
 
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -25,7 +26,8 @@ class AwardsScreen : public Screen
     Q_PROPERTY(QString phase READ phase NOTIFY filterChanged)
     Q_PROPERTY(QString query READ query NOTIFY filterChanged)
     Q_PROPERTY(bool ranked READ ranked NOTIFY filterChanged)
-    // What the search field holds (kept with the tab; only a submit makes it the query).
+    // The search field's text and query (kept with the tab; only a submit searches).
+    Q_PROPERTY(SearchQuery *search READ search CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     // The filter chips: {key, label, icon, selected}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY chipsChanged)
@@ -38,13 +40,15 @@ public:
     int columns() const { return m_columns; }
     void setColumns(int columns);
     QString phase() const { return m_phase; }
-    QString query() const { return m_query; }
+    QString query() const { return m_search->query(); }
     bool ranked() const { return m_phase == QLatin1String("top"); }
-    QString searchText() const { return m_searchText; }
+    SearchQuery *search() const { return m_search; }
+    QString searchText() const { return m_search->text(); }
     void setSearchText(const QString &text);
     QVariantList chips() const;
 
-    // The search field was submitted: its trimmed text becomes the query and the list loads afresh.
+    // The search field was submitted: its trimmed text becomes the query and the list loads again, shown
+    // as it was until the answer comes.
     Q_INVOKABLE void search(const QString &text);
     // A chip was selected: its phase filters the list, which loads afresh; the query stays.
     Q_INVOKABLE void selectPhase(const QString &key);
@@ -72,6 +76,5 @@ private:
     MapListModel *m_rows = nullptr;
     int m_columns = 1;
     QString m_phase = QStringLiteral("all");
-    QString m_query;
-    QString m_searchText;
+    SearchQuery *m_search;
 };

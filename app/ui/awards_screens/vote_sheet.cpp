@@ -114,8 +114,10 @@ QCoro::Task<> VoteSheet::run(bool verifying)
             co_return;
         const QString message = answer.value(QLatin1String("message")).toString();
         if (verifying) {
-            setBusy(false);
+            // Told while still busy, so that a sheet closed meanwhile learns the outcome before it ends.
             emit confirmed(message);
+            if (self)
+                setBusy(false);
             co_return;
         }
         m_codeSent = true;

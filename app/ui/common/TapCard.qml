@@ -15,6 +15,8 @@ AbstractButton {
     property color tintTo: KelvoraTheme.accent
     // A card tinted with its colour instead of white.
     property bool tinted: false
+    // The subtitle's lines at most, cut with an ellipsis after them; 0 shows it whole.
+    property int subtitleLines: 2
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -76,7 +78,7 @@ AbstractButton {
                 font.pixelSize: KelvoraTheme.textSmall
                 color: card.tinted ? card.tint : KelvoraTheme.muted
                 wrapMode: Text.Wrap
-                maximumLineCount: 2
+                maximumLineCount: card.subtitleLines > 0 ? card.subtitleLines : 1000
                 elide: Text.ElideRight
             }
         }

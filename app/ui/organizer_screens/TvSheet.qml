@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Kelvora
 
 // The sheet of the "live" tool: the live results shown on this computer, or, when the room has a live
 // link, sent to another device. Copying and sending the link leave the sheet open.
-Popup {
+BottomSheet {
     id: sheet
     property string liveLink
     property string roomName
@@ -16,33 +15,7 @@ Popup {
     signal copyLink()
     signal shareLink()
 
-    parent: T.Overlay.overlay
-    modal: true
-    focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    width: parent ? Math.min(parent.width, 620) : 420
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
-    // As tall as its content, at most the window.
-    height: parent ? Math.min(implicitHeight, parent.height) : implicitHeight
-    padding: 20
-    topPadding: 22
-
     onOpened: here.forceActiveFocus()
-
-    background: Rectangle {
-        radius: 24
-        color: KelvoraTheme.surface
-        // Square bottom corners: the sheet sits on the window's edge.
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 24
-            color: KelvoraTheme.surface
-        }
-    }
-    T.Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
 
     contentItem: Flickable {
         implicitHeight: column.implicitHeight
@@ -89,6 +62,8 @@ Popup {
                 iconName: "cast"
                 title: AppState.t("tv_here")
                 subtitle: AppState.t("tv_here_sub")
+                // The whole hint, however narrow the window: its last words say how to connect.
+                subtitleLines: 0
                 onClicked: {
                     sheet.close()
                     sheet.openHere()

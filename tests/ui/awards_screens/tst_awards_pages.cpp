@@ -123,8 +123,13 @@ private slots:
         QQuickItem *search = h.find("searchField");
         search->forceActiveFocus();
         typeText(h.window.get(), "  muziki  ");
-        QTest::qWait(100);
+        // Typing waits for no pause and sends nothing: no timer runs, no load is on its way.
+        auto *screen = h.page()->property("screen").value<AwardsScreen *>();
+        QCOMPARE(screen->search()->pause(), 0);
+        QVERIFY(!screen->search()->waiting());
+        QCOMPARE(screen->loader()->inFlight(), 0);
         QCOMPARE(h.server.requestsFor("awards").size(), 1);
+        QCOMPARE(screen->searchText(), QStringLiteral("  muziki  "));
         QTest::keyClick(h.window.get(), Qt::Key_Return);
         QTRY_COMPARE(h.server.requestsFor("awards").size(), 2);
         QCOMPARE(h.server.requestsFor("awards").at(1).query("q"), QString("muziki"));

@@ -254,6 +254,41 @@ private slots:
         QCOMPARE(poster->property("code").toString(), QString("TM01"));
     }
 
+    // The voter may close the sheet while the code is checked; a vote the service records then is still
+    // told (a toast and the page's notice) and the award loads again, so that nobody votes twice thinking
+    // the first did not count.
+    void confirmationAfterTheSheetClosed()
+    {
+        PageHarness h;
+        h.state->setLang("en");
+        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+        QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "12"}}));
+        QQuickItem *vote = nullptr;
+        QTRY_VERIFY((vote = nomineeControl(h, "Jabali Sauti", "voteButton")) && PageHarness::shown(vote));
+        QVERIFY(h.settled());
+        h.click(vote);
+        QTRY_VERIFY(PageHarness::shown(h.find("phoneField")));
+        h.server.script("vote_api", Reply::json(codeSent));
+        typeText(h.window.get(), "0712345678");
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
+        QPointer<QQuickItem> code = h.find("codeField");
+        QTRY_VERIFY(PageHarness::shown(code));
+        typeText(h.window.get(), "123456");
+        const int loads = h.server.requestsFor("award").size();
+        h.server.script("vote_api", delayed("{\"success\":true,\"message\":\"Counted: Jabali Sauti\"}", 400));
+        h.click(h.find("confirmVote"));
+        QTRY_COMPARE(h.server.requestsFor("vote_api").size(), 2);
+        QTest::keyClick(h.window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!code || !PageHarness::shown(code));
+        QVERIFY(!PageHarness::shown(h.find("voteNotice")));
+
+        QTRY_VERIFY(h.toastShown());
+        QCOMPARE(h.toastText(), QStringLiteral("Counted: Jabali Sauti"));
+        QVERIFY(h.toastOk());
+        QTRY_VERIFY(PageHarness::shown(h.find("voteNotice")));
+        QTRY_COMPARE(h.server.requestsFor("award").size(), loads + 1);
+    }
+
     void noticeWithTheServiceTextLastsItsTime()
     {
         PageHarness h;

@@ -318,6 +318,31 @@ private slots:
         QVERIFY(PageHarness::shown(linked.h.find("tvPrivateNote")));
     }
 
+    // Tab goes through the TV sheet as it reads, top to bottom: this computer's card, copy, WhatsApp, and
+    // round again. In the narrow English layout the card's hint is shown whole.
+    void tvSheetTabOrderAndHint()
+    {
+        Dashboard d(fixture("dashboard_public"), 420, 860);
+        d.h.click(d.tool("live"));
+        QVERIFY(QTest::qWaitFor([&] { return d.sheet() != nullptr; }));
+        QTRY_COMPARE(d.h.window->activeFocusItem(), d.h.find("tvHere"));
+        QStringList order;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(d.h.window.get(), Qt::Key_Tab);
+            order << d.h.window->activeFocusItem()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"tvCopy", "tvWhatsApp", "tvHere"}));
+
+        QQuickItem *hint = nullptr;
+        for (QQuickItem *item : d.h.items(d.h.find("tvHere"))) {
+            if (item->property("text").toString().startsWith("Full screen"))
+                hint = item;
+        }
+        QVERIFY(hint);
+        QVERIFY(hint->property("lineCount").toInt() > 2 || !hint->property("truncated").toBool());
+        QVERIFY(!hint->property("truncated").toBool());
+    }
+
     // Tab reaches every tool, in order, scrolling each into view, and Enter opens the one with the focus.
     void keyboardReachesEveryTool()
     {

@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// A filter chip of the awards list: its label and, for "top", a medal.
+// One filter chip: its label, an optional icon in front, selected or not. `FilterChips` lays out a row
+// of them.
 Button {
     id: chip
     property string iconName
