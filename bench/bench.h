@@ -82,5 +82,6 @@ void measureRequests(const Options &options, const QUrl &service, Results &resul
 void measurePoster(const Options &options, const QUrl &standIn, Results &results);
 void measureLists(const Options &options, const QUrl &standIn, Results &results);
 void measurePoll(const Options &options, const QUrl &standIn, Results &results);
+void measureModel(const Options &options, Results &results);
 
 } // namespace bench

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
                                      QStringLiteral("URL"));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Only these measures: start, requests, poster, poll, lists (comma list)."),
+        QStringLiteral("Only these measures: start, requests, poster, poll, lists, model (comma list)."),
         QStringLiteral("LIST"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Also write the table to FILE."),
                                  QStringLiteral("FILE"));
@@ -140,6 +140,8 @@ int main(int argc, char *argv[])
     }
     if (wanted(QStringLiteral("lists")))
         bench::measureLists(options, QUrl(), results);
+    if (wanted(QStringLiteral("model")))
+        bench::measureModel(options, results);
 
     const QString text = table(results, options, loadAtStart);
     std::fputs(qPrintable(text), stdout);

@@ -103,6 +103,18 @@ void MapListModel::setRows(const QList<QVariantMap> &rows)
     const QStringList wanted = keysOf(rows);
     const QSet<QString> wantedSet(wanted.begin(), wanted.end());
 
+    // When most rows change places (a list sorted the other way), telling the view every move costs more
+    // than making the visible delegates anew: the model is reset instead.
+    if (movesNeeded(wanted, wantedSet) > resetAfterMoves) {
+        beginResetModel();
+        m_rows = rows;
+        m_keys = wanted;
+        endResetModel();
+        if (count() != countBefore)
+            emit countChanged();
+        return;
+    }
+
     // Rows that are gone, from the end so that the positions ahead stay true; neighbours go together.
     for (int end = count() - 1; end >= 0;) {
         if (wantedSet.contains(m_keys.at(end))) {
@@ -175,6 +187,19 @@ void MapListModel::setRows(const QList<QVariantMap> &rows)
 
     if (count() != countBefore)
         emit countChanged();
+}
+
+qsizetype MapListModel::movesNeeded(const QStringList &wanted, const QSet<QString> &wantedSet) const
+{
+    QHash<QString, int> rank;
+    for (const QString &key : wanted)
+        rank.insert(key, int(rank.size()));
+    QList<int> ranks;
+    for (const QString &key : m_keys) {
+        if (wantedSet.contains(key))
+            ranks.append(rank.value(key));
+    }
+    return ranks.size() - longestIncreasing(ranks).size();
 }
 
 void MapListModel::moveRow(int from, int to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -10,7 +11,9 @@
 // the fewest changes a view sees: rows whose id is gone are removed, new ones inserted, rows out of place
 // moved (the longest run already in order stays put), and rows whose map differs get `dataChanged` for the
 // roles that differ. A row that did not change is not touched, so its delegate stays as it was (with its
-// focus and state); a reload that brings the same rows changes nothing at all. The model is never reset.
+// focus and state); a reload that brings the same rows changes nothing at all. Only when more than
+// `resetAfterMoves` rows would move (a long list turned round) is the model reset instead: one move
+// costs the view a search through the list, so 10,000 of them would hold the interface for seconds.
 //
 // The roles are the keys given to the constructor (a missing key reads as an invalid value), plus "row",
 // the whole map. Ids are compared as text; a repeated id is told apart by its place among its namesakes.
@@ -42,6 +45,7 @@ public:
 
     // The role of the whole map; the named roles follow it.
     static constexpr int RowRole = Qt::UserRole;
+    static constexpr qsizetype resetAfterMoves = 200;
 
 signals:
     void countChanged();
@@ -49,6 +53,8 @@ signals:
 private:
     QStringList keysOf(const QList<QVariantMap> &rows) const;
     void moveRow(int from, int to);
+    // How many of the kept rows must move to stand in the wanted order.
+    qsizetype movesNeeded(const QStringList &wanted, const QSet<QString> &wantedSet) const;
     QList<int> changedRoles(const QVariantMap &before, const QVariantMap &after) const;
 
     QStringList m_roles;

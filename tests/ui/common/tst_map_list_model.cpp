@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A long list turned round is one reset, not 10,000 moves (each move costs the view a search through
+    // the list); up to the threshold the rows move and keep their delegates.
+    void mostRowsMovingResets()
+    {
+        QList<QVariantMap> rows;
+        for (int i = 0; i < 10000; ++i)
+            rows.append({{"id", i}, {"value", QString::number(i)}});
+        MapListModel model({"id", "value"});
+        model.setRows(rows);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        const QList<QVariantMap> reversed(rows.rbegin(), rows.rend());
+        model.setRows(reversed);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(model.rows(), reversed);
+
+        // The last 200 rows brought to the front: moves, no reset.
+        QList<QVariantMap> rotated = rows.mid(10000 - MapListModel::resetAfterMoves);
+        rotated += rows.mid(0, 10000 - MapListModel::resetAfterMoves);
+        model.setRows(rows);
+        resets.clear();
+        model.setRows(rotated);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(moved.size(), int(MapListModel::resetAfterMoves));
+        QCOMPARE(model.rows(), rotated);
+    }
+
     void rolesAndLookUps()
     {
         MapListModel model({"name", "votes"}, "key");
