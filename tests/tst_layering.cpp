@@ -1,6 +1,9 @@
 // The layers of app/: core <- ui/common <- each ui/<group> <- ui/shell. A screen group never includes or
 // names another group or the shell; common names no group; core includes nothing of ui/. Headers of the
-// app are included by their path from app/. This test reads the sources and names every break.
+// app are included by their path from app/. The organizer group is split further: each tool's folder
+// (ui/organizer_screens/<tool>/) and the dashboard (the group's own files) use the pieces of
+// ui/organizer_screens/shared/, never each other. The QML module is flat, so every QML type name is
+// defined once in the whole app. This test reads the sources and names every break.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,11 +31,19 @@ QString codeOnly(const QString &text)
     return out.replace(noise, QStringLiteral(" "));
 }
 
-// The folder under app/ui a file belongs to ("" outside app/ui).
+const QString organizerGroup = QStringLiteral("organizer_screens");
+const QString organizerShared = QStringLiteral("organizer_screens/shared");
+
+// The unit under app/ui a file belongs to: its group's folder, or for the organizer group a tool's
+// folder ("organizer_screens/positions"); "" outside app/ui.
 QString folderOf(const QString &appRelative)
 {
     const QStringList parts = appRelative.split(QLatin1Char('/'));
-    return parts.size() > 2 && parts.at(0) == QLatin1String("ui") ? parts.at(1) : QString();
+    if (parts.size() <= 2 || parts.at(0) != QLatin1String("ui"))
+        return {};
+    if (parts.at(1) == organizerGroup && parts.size() > 3)
+        return parts.at(1) + QLatin1Char('/') + parts.at(2);
+    return parts.at(1);
 }
 
 struct Source
@@ -63,17 +74,28 @@ QStringList breaches(const QString &appDir)
     static const QRegularExpression element(
         QStringLiteral("class\\s+(\\w+)[^;{]*\\{[^}]*?QML_(?:NAMED_)?ELEMENT(?:\\((\\w+)\\))?"));
     QHash<QString, QString> owner;
+    QHash<QString, QString> definedIn; // each QML type name and the file that defines it
+    QStringList found;
+    const auto define = [&](const QString &name, const QString &folder, const QString &path) {
+        if (definedIn.contains(name)) {
+            found << path + QStringLiteral(": defines the QML type ") + name + QStringLiteral(" of ") +
+                         definedIn.value(name) + QStringLiteral(" again");
+            return;
+        }
+        definedIn.insert(name, path);
+        owner.insert(name, folder);
+    };
     for (const Source &s : sources) {
         const QString folder = folderOf(s.path);
         if (folder.isEmpty())
             continue;
         if (s.path.endsWith(QLatin1String(".qml"))) {
-            owner.insert(QFileInfo(s.path).baseName(), folder);
+            define(QFileInfo(s.path).baseName(), folder, s.path);
         } else if (s.path.endsWith(QLatin1String(".h"))) {
             auto it = element.globalMatch(s.text);
             while (it.hasNext()) {
                 const auto m = it.next();
-                owner.insert(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2), folder);
+                define(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2), folder, s.path);
             }
         }
     }
@@ -81,13 +103,15 @@ QStringList breaches(const QString &appDir)
     const auto mayUse = [](const QString &user, const QString &used) {
         if (user == used || used == QLatin1String("common"))
             return true;
+        // The organizer tools and the dashboard share the organizer group's own pieces.
+        if (used == organizerShared && (user == organizerGroup || user.startsWith(organizerGroup + QLatin1Char('/'))))
+            return true;
         return user == QLatin1String("shell"); // the shell alone names every group
     };
 
-    QStringList found;
     static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
     static const QRegularExpression word(QStringLiteral("\\b[A-Z]\\w*\\b"));
-    static const QRegularExpression pageAddress(QStringLiteral("qrc:/Kelvora/ui/(\\w+)/"));
+    static const QRegularExpression pageAddress(QStringLiteral("qrc:/Kelvora/(ui/[\\w/]+\\.qml)"));
     for (const Source &s : sources) {
         const QString folder = folderOf(s.path);
         const bool inCore = s.path.startsWith(QLatin1String("core/"));
@@ -123,7 +147,7 @@ QStringList breaches(const QString &appDir)
         if (folder != QLatin1String("shell")) {
             auto pages = pageAddress.globalMatch(s.text);
             while (pages.hasNext()) {
-                const QString used = pages.next().captured(1);
+                const QString used = folderOf(pages.next().captured(1));
                 if (!mayUse(folder, used))
                     found << s.path + QStringLiteral(": opens a page of ui/") + used;
             }
@@ -175,6 +199,14 @@ private slots:
         write(app, "ui/beta/BetaPage.qml", "Item { property url u: \"qrc:/Kelvora/ui/alpha/AlphaPage.qml\" }\n");
         write(app, "ui/common/Other.qml", "Item { AlphaState {} }\n");
         write(app, "ui/shell/Main.qml", "Item { AlphaPage {} BetaPage {} }\n");
+        // The organizer group: tools use the shared pieces, not each other; the dashboard uses them too;
+        // common never does. A QML type name defined twice in the flat module is a break.
+        write(app, "ui/organizer_screens/shared/AddButton.qml", "Item {}\n");
+        write(app, "ui/organizer_screens/DashPage.qml", "Item { AddButton {} }\n");
+        write(app, "ui/organizer_screens/one/OnePage.qml", "Item { AddButton {} TwoPage {} }\n");
+        write(app, "ui/organizer_screens/two/TwoPage.qml", "Item { AddButton {} }\n");
+        write(app, "ui/organizer_screens/two/Card.qml", "Item {}\n");
+        write(app, "ui/common/Third.qml", "Item { AddButton {} }\n");
 
         QStringList expected{
             "core/api.h: core includes ui/common/kit.h",
@@ -183,9 +215,14 @@ private slots:
             "ui/alpha/alpha.cpp: includes ui/beta/beta.h",
             "ui/beta/BetaPage.qml: opens a page of ui/alpha",
             "ui/common/Other.qml: names AlphaState of ui/alpha",
+            "ui/common/Third.qml: names AddButton of ui/organizer_screens/shared",
+            "ui/organizer_screens/one/OnePage.qml: names TwoPage of ui/organizer_screens/two",
+            "ui/organizer_screens/two/Card.qml: defines the QML type Card of ui/common/Card.qml again",
         };
         QStringList found = breaches(app);
         found.sort();
+        if (found != expected)
+            qWarning().noquote() << found.join(QLatin1Char('\n'));
         QCOMPARE(found, expected);
     }
 };

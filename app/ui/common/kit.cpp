@@ -5,7 +5,6 @@
 #include "ui/common/date_pick.h"
 #include "ui/common/formats.h"
 #include "ui/common/layout.h"
-#include "ui/common/organizer_kit.h"
 #include "ui/common/routes.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
@@ -219,16 +218,6 @@ QString Kit::webTime(const QVariant &moment) const
 {
     const QDateTime value = moment.toDateTime();
     return value.isValid() ? date_pick::webTime(value.toLocalTime()) : QString();
-}
-
-bool Kit::publicRoom() const
-{
-    return organizer_kit::publicRoom(*m_state);
-}
-
-QString Kit::dir() const
-{
-    return organizer_kit::dir(*m_state);
 }
 
 QUrl Kit::route(const QString &name) const

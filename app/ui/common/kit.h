@@ -62,11 +62,8 @@ public:
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE void copy(const QString &text) const;
 
-    // The organizer screens' shared rules: a date-time as their forms send it ("2026-03-05T14:07"; "" for
-    // no date), whether the account runs a public award room, and the first part of its pages' paths.
+    // A date-time as the organizer screens' forms send it ("2026-03-05T14:07"; "" for no date).
     Q_INVOKABLE QString webTime(const QVariant &moment) const;
-    Q_INVOKABLE bool publicRoom() const;
-    Q_INVOKABLE QString dir() const;
     // The page of a route name (see routes.h); empty when there is none.
     Q_INVOKABLE QUrl route(const QString &name) const;
 

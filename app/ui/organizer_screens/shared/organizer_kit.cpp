@@ -1,4 +1,4 @@
-#include "ui/common/organizer_kit.h"
+#include "ui/organizer_screens/shared/organizer_kit.h"
 
 #include "core/app_state.h"
 #include "core/fields.h"

@@ -3,10 +3,10 @@
 #include "scripted_server.h"
 #include "ui/common/kit.h"
 #include "ui/common/loader.h"
-#include "ui/common/organizer_kit.h"
 #include "ui/common/saver.h"
 #include "ui/common/screen.h"
 #include "ui/common/toasts.h"
+#include "ui/organizer_screens/shared/organizer_kit.h"
 #include "wait.h"
 
 #include <QJsonDocument>
@@ -90,10 +90,6 @@ private slots:
         f.signIn(account);
         QCOMPARE(organizer_kit::publicRoom(f.state), isPublic);
         QCOMPARE(organizer_kit::dir(f.state), isPublic ? QStringLiteral("padmin") : QStringLiteral("admin"));
-        Toasts toasts(nullptr);
-        Kit kit(&f.state, &toasts);
-        QCOMPARE(kit.publicRoom(), isPublic);
-        QCOMPARE(kit.dir(), organizer_kit::dir(f.state));
     }
 
     // The categories' form goes to its one path with the caller's fields in order; the answer's message

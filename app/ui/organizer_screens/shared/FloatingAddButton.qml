@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Kelvora
+
+// The floating "add" button of an organizer list: a plus and its label, at the bottom right of the page,
+// over the list (whose bottom margin of 96 keeps its last row clear of it).
+Button {
+    id: control
+    anchors.right: parent ? parent.right : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.margins: 16
+    implicitHeight: 56
+    leftPadding: 18
+    rightPadding: 22
+    font.family: KelvoraTheme.font
+    font.pixelSize: KelvoraTheme.buttonTextSize
+    font.weight: Font.DemiBold
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: RowLayout {
+        spacing: 8
+        Icon { name: "add"; color: "white" }
+        Text {
+            text: control.text
+            font: control.font
+            color: "white"
+        }
+    }
+    background: Rectangle {
+        radius: 18
+        color: !control.enabled ? KelvoraTheme.alpha(KelvoraTheme.brand, 0.45)
+                                : control.down ? Qt.darker(KelvoraTheme.brand, 1.12) : KelvoraTheme.brand
+        border.width: control.visualFocus ? 2 : 0
+        border.color: KelvoraTheme.ink
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Kelvora
+
+// The menu at the end of an organizer list's row: three dots that open the row's actions. `actions` is a
+// list of {key, label, danger}; a pick tells `chosen(key)`. A dangerous action is red.
+ToolButton {
+    id: button
+    property var actions: []
+    property string label
+    signal chosen(string key)
+
+    implicitWidth: 40
+    implicitHeight: 40
+    Accessible.name: label
+    Accessible.onPressAction: menu.open()
+    ToolTip.visible: hovered || visualFocus
+    ToolTip.text: label
+    contentItem: Icon { name: "more_vert"; color: button.enabled ? KelvoraTheme.ink : KelvoraTheme.muted }
+    background: Rectangle {
+        radius: 20
+        color: button.hovered || button.visualFocus ? KelvoraTheme.brandTint : "transparent"
+        border.width: button.visualFocus ? 2 : 0
+        border.color: KelvoraTheme.brand
+    }
+    onClicked: menu.open()
+    Keys.onReturnPressed: menu.open()
+    Keys.onEnterPressed: menu.open()
+
+    Menu {
+        id: menu
+        objectName: "rowMenu"
+        x: button.width - width
+        y: button.height
+        padding: 6
+        background: Rectangle {
+            implicitWidth: 200
+            radius: KelvoraTheme.fieldRadius
+            color: KelvoraTheme.surface
+            border.width: KelvoraTheme.cardBorderWidth
+            border.color: KelvoraTheme.cardBorder
+        }
+        Repeater {
+            model: button.actions
+            MenuItem {
+                id: item
+                required property var modelData
+                objectName: "menu_" + modelData.key
+                text: modelData.label
+                Accessible.name: text
+                implicitHeight: 44
+                contentItem: Text {
+                    leftPadding: 8
+                    text: item.text
+                    font.family: KelvoraTheme.font
+                    font.pixelSize: KelvoraTheme.textBody
+                    color: item.modelData.danger ? KelvoraTheme.error : KelvoraTheme.ink
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    radius: 10
+                    color: item.highlighted || item.hovered ? KelvoraTheme.brandTint : "transparent"
+                }
+                onTriggered: button.chosen(item.modelData.key)
+            }
+        }
+    }
+}
