@@ -14,6 +14,72 @@ QString csrfOf(const Ctx &ctx)
     return ctx.db.value(QStringLiteral("SELECT csrf FROM devices WHERE token=?"), {ctx.token}).toString();
 }
 
+// The ready-made lists offered to a room of each kind, in the person's language: {title, description,
+// icon, names}.
+QJsonArray templatesFor(const Ctx &ctx, bool isPublic)
+{
+    struct Template
+    {
+        const char *icon;
+        const char *title[2];
+        const char *description[2];
+        QStringList names[2];
+    };
+    static const Template members[] = {
+        {"fa-piggy-bank",
+         {"Savings group (SACCOS)", "Kikundi cha akiba (SACCOS)"},
+         {"The board of a savings and credit co-operative.", "Bodi ya chama cha akiba na mikopo."},
+         {{"Chairperson", "Vice chairperson", "Secretary", "Treasurer", "Board member"},
+          {"Mwenyekiti", "Makamu Mwenyekiti", "Katibu", "Mweka Hazina", "Mjumbe wa Bodi"}}},
+        {"fa-graduation-cap",
+         {"Students' union", "Serikali ya wanafunzi"},
+         {"A college or school students' government.", "Serikali ya wanafunzi wa chuo au shule."},
+         {{"President", "Vice president", "General secretary"}, {"Rais", "Makamu wa Rais", "Katibu Mkuu"}}},
+        {"fa-hands-praying",
+         {"Church or mosque group", "Kikundi cha kanisa au msikiti"},
+         {"The leaders of a faith community's group.", "Viongozi wa kikundi cha jumuiya ya imani."},
+         {{"Chairperson", "Secretary", "Treasurer", "Discipline officer"},
+          {"Mwenyekiti", "Katibu", "Mweka Hazina", "Mratibu wa Nidhamu"}}},
+        {"fa-futbol",
+         {"Sports club", "Klabu ya michezo"},
+         {"A club's committee.", "Kamati ya klabu."},
+         {{"Chairperson", "Team manager"}, {"Mwenyekiti", "Meneja wa Timu"}}},
+    };
+    static const Template awards[] = {
+        {"fa-music",
+         {"Music awards", "Tuzo za muziki"},
+         {"Artists, songs and producers of the year.", "Wasanii, nyimbo na watayarishaji wa mwaka."},
+         {{"Best Male Artist", "Best Female Artist", "Song of the Year", "Best Producer", "Best New Artist"},
+          {"Msanii Bora wa Kiume", "Msanii Bora wa Kike", "Wimbo Bora wa Mwaka", "Mtayarishaji Bora",
+           "Msanii Chipukizi Bora"}}},
+        {"fa-store",
+         {"Business awards", "Tuzo za biashara"},
+         {"The best businesses of the town.", "Biashara bora za mji."},
+         {{"Best Restaurant", "Best Shop", "Best Service"}, {"Mgahawa Bora", "Duka Bora", "Huduma Bora"}}},
+        {"fa-crown",
+         {"Talent show", "Shindano la vipaji"},
+         {"One crown, many talents.", "Taji moja, vipaji vingi."},
+         {{"Best Singer", "Best Dancer", "Best Comedian", "Best Poet"},
+          {"Mwimbaji Bora", "Mcheza Ngoma Bora", "Mchekeshaji Bora", "Mshairi Bora"}}},
+    };
+    const int lang = ctx.lang == QLatin1String("en") ? 0 : 1;
+    QJsonArray out;
+    const auto add = [&](const Template &t) {
+        out.append(QJsonObject{{"title", QString::fromUtf8(t.title[lang])},
+                               {"description", QString::fromUtf8(t.description[lang])},
+                               {"icon", QString::fromLatin1(t.icon)},
+                               {"names", QJsonArray::fromStringList(t.names[lang])}});
+    };
+    if (isPublic) {
+        for (const Template &t : awards)
+            add(t);
+    } else {
+        for (const Template &t : members)
+            add(t);
+    }
+    return out;
+}
+
 QJsonObject positions(Ctx &ctx)
 {
     const QVariantMap room = Organizer::requireRoom(ctx);
@@ -27,7 +93,8 @@ QJsonObject positions(Ctx &ctx)
                                 {"pending", p.value("pending").toLongLong()},
                                 {"active", p.value("active").toInt() != 0},
                                 {"description", textOrNull(p.value("description"))}});
-    return QJsonObject{{"csrf", csrfOf(ctx)}, {"templates", QJsonArray()}, {"positions", list}};
+    return QJsonObject{
+        {"csrf", csrfOf(ctx)}, {"templates", templatesFor(ctx, Organizer::isPublic(room))}, {"positions", list}};
 }
 
 // The organizer's room, which must be of the kind the path is for.

@@ -16,6 +16,7 @@ const bool defined = [] {
         {"ballot", "voter_screens/VoterHomePage.qml"},
         {"results", "voter_screens/ResultsScreenPage.qml"},
         {"memberMeeting", "member_meeting_screen/MemberMeetingScreenPage.qml"},
+        {"positions", "organizer_screens/positions/PositionsScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));

@@ -6,6 +6,7 @@
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
 #include "ui/organizer_screens/organizer_home.h"
+#include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
 #include "wait.h"
 
@@ -282,6 +283,59 @@ QQuickItem *dashboard(ShotContext &c)
     return page;
 }
 
+// The positions (or categories) screen, opened from the dashboard's tool as the organizer would, and
+// loaded; or null.
+QQuickItem *positions(ShotContext &c)
+{
+    QQuickItem *page = dashboard(c);
+    if (!page)
+        return nullptr;
+    auto *screen = page->property("screen").value<OrganizerHome *>();
+    for (int row = 0; row < screen->tools()->count(); ++row) {
+        const QString key = screen->tools()->at(row).key;
+        if (key == QLatin1String("positions") || key == QLatin1String("categories")) {
+            if (!openFrom(c, page, "openTool", row))
+                return nullptr;
+            QQuickItem *opened = named(c, QStringLiteral("PositionsScreenPage"));
+            auto *positions = opened ? opened->property("screen").value<PositionsScreen *>() : nullptr;
+            if (!positions || !c.waitFor([&] { return positions->loader()->hasResult(); }, 15000))
+                return nullptr;
+            return opened;
+        }
+    }
+    return nullptr;
+}
+
+// A function of the positions page that opens a sheet or dialog, and the wait until it is open.
+Step onPositions(const QString &script)
+{
+    return [script](ShotContext &c) {
+        QQuickItem *page = positions(c);
+        if (!page)
+            return false;
+        QObject *opened = evaluate(page, script).value<QObject *>();
+        return opened && c.waitFor([&] { return opened->property("opened").toBool(); }, 5000);
+    };
+}
+
+// A room with nothing yet: every position removed (the last page shown: the demo data stay changed), so
+// that the ready-made lists are the body.
+bool positionsToStart(ShotContext &c)
+{
+    QQuickItem *page = positions(c);
+    auto *screen = page ? page->property("screen").value<PositionsScreen *>() : nullptr;
+    if (!screen)
+        return false;
+    const QList<QVariantMap> rows = screen->rows()->rows();
+    for (const QVariantMap &row : rows) {
+        if (!await(screen->removeNow(row.value(QStringLiteral("id")).toString())))
+            return false;
+    }
+    return c.waitFor([&] { return screen->body() == QLatin1String("templates") && !screen->loader()->inFlight(); },
+                     15000) &&
+           named(c, QStringLiteral("startGrid"));
+}
+
 // The TV sheet, opened from the dashboard's live tool.
 bool tvSheet(ShotContext &c)
 {
@@ -365,5 +419,22 @@ QList<ShotPage> shotPages()
          organizerWithoutRoom, [](ShotContext &c) { return dashboard(c) && named(c, QStringLiteral("noRoom")); }},
         {QStringLiteral("tv-sheet"), QStringLiteral("the TV sheet of a public room, from the live tool"),
          publicOrganizer, tvSheet},
+        {QStringLiteral("positions-members"), QStringLiteral("the positions of a members' room, from the dashboard"),
+         organizer, [](ShotContext &c) { return positions(c) && named(c, QStringLiteral("positionsList")); }},
+        {QStringLiteral("positions-public"), QStringLiteral("the categories of a public award, from the dashboard"),
+         publicOrganizer, [](ShotContext &c) { return positions(c) && named(c, QStringLiteral("positionsList")); }},
+        {QStringLiteral("positions-picker"), QStringLiteral("the ready-made lists, from the title bar"), organizer,
+         onPositions(QStringLiteral("openPicker()"))},
+        {QStringLiteral("positions-template"), QStringLiteral("one ready-made list's sheet"), organizer,
+         onPositions(QStringLiteral("applyTemplate(screen.templates[0])"))},
+        {QStringLiteral("dialog-confirm"), QStringLiteral("the organizer's confirmation: deleting a position"),
+         organizer, onPositions(QStringLiteral("remove(screen.rows.get(0).id)"))},
+        {QStringLiteral("dialog-text"), QStringLiteral("the organizer's text question: adding a position"), organizer,
+         onPositions(QStringLiteral("add()"))},
+        {QStringLiteral("dialog-date-time"), QStringLiteral("the organizer's date and time picker"), organizer,
+         onPositions(QStringLiteral("Ask.pickDateTime(page, null, () => {})"))},
+        // Last: it removes the demo room's positions.
+        {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
+         organizer, positionsToStart},
     };
 }
