@@ -46,6 +46,23 @@ QQuickItem *nomineeControl(PageHarness &h, const QString &name, const QString &c
     return nullptr;
 }
 
+// The award page in English with the vote sheet of Jabali Sauti open: its phone field, or null.
+QQuickItem *openSheet(PageHarness &h)
+{
+    h.state->setLang("en");
+    h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
+    QQuickItem *vote = nullptr;
+    QQuickItem *phone = nullptr;
+    if (h.open(awardPage, 420, 860, {{"awardId", "12"}}) && QTest::qWaitFor([&] {
+            return (vote = nomineeControl(h, "Jabali Sauti", "voteButton")) && PageHarness::shown(vote);
+        }) &&
+        h.settled()) {
+        h.click(vote);
+        QTest::qWaitFor([&] { return (phone = h.find("phoneField")) && PageHarness::shown(phone); });
+    }
+    return phone && PageHarness::shown(phone) ? phone : nullptr;
+}
+
 } // namespace
 
 class TestAwardsVoteSheet : public QObject
@@ -183,15 +200,8 @@ private slots:
     void votingOnTheAwardPage()
     {
         PageHarness h;
-        h.state->setLang("en");
-        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
-        QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "12"}}));
-        QQuickItem *vote = nullptr;
-        QTRY_VERIFY((vote = nomineeControl(h, "Jabali Sauti", "voteButton")) && PageHarness::shown(vote));
-        QVERIFY(h.settled());
-        h.click(vote);
-        QQuickItem *phone = nullptr;
-        QTRY_VERIFY((phone = h.find("phoneField")) && PageHarness::shown(phone));
+        QQuickItem *phone = openSheet(h);
+        QVERIFY(phone);
         QVERIFY(h.find("voteHeading"));
         QCOMPARE(h.find("voteHeading")->property("text").toString(), QString("Vote for Jabali Sauti"));
         QCOMPARE(PageHarness::accessibleName(phone), QString("Your phone number"));
@@ -260,14 +270,7 @@ private slots:
     void confirmationAfterTheSheetClosed()
     {
         PageHarness h;
-        h.state->setLang("en");
-        h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
-        QVERIFY(h.open(awardPage, 420, 860, {{"awardId", "12"}}));
-        QQuickItem *vote = nullptr;
-        QTRY_VERIFY((vote = nomineeControl(h, "Jabali Sauti", "voteButton")) && PageHarness::shown(vote));
-        QVERIFY(h.settled());
-        h.click(vote);
-        QTRY_VERIFY(PageHarness::shown(h.find("phoneField")));
+        QVERIFY(openSheet(h));
         h.server.script("vote_api", Reply::json(codeSent));
         typeText(h.window.get(), "0712345678");
         QTest::keyClick(h.window.get(), Qt::Key_Return);
