@@ -311,6 +311,21 @@ private slots:
         QCOMPARE(shell->current(), 4);
     }
 
+    // With a screen reader alone: the link rows, the language buttons and "Ingia" answer its press action.
+    void screenReaderPressesTheControls()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        h.fakes.urls.opened.clear();
+        QVERIFY(PageHarness::pressAction(h.find("link_support")));
+        QCOMPARE(h.fakes.urls.opened, QList<QUrl>{QUrl(h.state->site() + "support")});
+        QVERIFY(PageHarness::pressAction(h.find("lang_en")));
+        QTRY_COMPARE(h.state->lang(), QStringLiteral("en"));
+        QTRY_COMPARE(h.page()->property("title").toString(), QStringLiteral("Account"));
+        QVERIFY(PageHarness::pressAction(h.find("profileLogin")));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("loginPage"));
+    }
+
     void linkRowsAndKeyboard()
     {
         PageHarness h;

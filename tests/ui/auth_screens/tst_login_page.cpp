@@ -262,7 +262,7 @@ private slots:
         h.state->setLang(QStringLiteral("en"));
         QVERIFY(h.open(pageUrl, 1280, 800));
         const QStringList names = h.tabOrder();
-        QCOMPARE(names, (QStringList{"Back", "Phone or email", "Password", "Password", "Log in", "Forgot password?",
+        QCOMPARE(names, (QStringList{"Back", "Phone or email", "Password", "Show password", "Log in", "Forgot password?",
                                      "Join an election", "Create a voting room"}));
 
         h.click(h.find("forgotPassword"));

@@ -1,10 +1,11 @@
 #include "core/app_state.h"
 #include "fakes.h"
+#include "page_harness.h"
 #include "scripted_server.h"
 #include "ui/common/gradient_box.h"
+#include "ui/common/toasts.h"
 #include "ui/shell/app_ui.h"
 
-#include <QAccessible>
 #include <QBuffer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,9 +15,9 @@
 
 #include <memory>
 
-// The kit's controls as a keyboard and a screen reader use them: Enter and Space press every button,
-// the confirmation shows where its focus is, and the cards answer the screen reader's press action; and
-// the pictures of the avatars, kept at the size they are shown.
+// The kit's controls as a keyboard and a screen reader use them: Enter, Space and the screen reader's
+// press action press every button, the confirmation shows where its focus is, and the cards answer the
+// screen reader's press action; and the pictures of the avatars, kept at the size they are shown.
 class TestKitControls : public QObject
 {
     Q_OBJECT
@@ -52,49 +53,67 @@ class TestKitControls : public QObject
         QQuickItem *find(const QString &name) const { return window ? window->findChild<QQuickItem *>(name) : nullptr; }
     };
 
-    // The screen reader's press action, as the accessibility bus offers and calls it.
-    static bool press(QQuickItem *item)
-    {
-        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
-        QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
-        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-            return false;
-        actions->doAction(QAccessibleActionInterface::pressAction());
-        return true;
-    }
-
 private slots:
     void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
 
-    void enterAndSpacePressEveryButton_data()
+    // Every pressable control of the kit takes Return, keypad Enter, Space and a screen reader's press
+    // action, once each, and none of them while disabled.
+    void everyButtonIsPressedByKeysAndTheScreenReader_data()
     {
-        QTest::addColumn<QByteArray>("button");
-        QTest::addColumn<int>("key");
-        const QList<QByteArray> kinds{"FilledButton", "TonalButton", "TextButton", "OutlinedButton", "BusyButton"};
-        const QList<QPair<const char *, int>> keys{
-            {"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
-        for (const QByteArray &kind : kinds) {
-            for (const auto &[name, key] : keys)
-                QTest::addRow("%s, %s", kind.constData(), name) << kind << key;
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key"); // 0: the screen reader's press action
+        const QList<std::tuple<const char *, QByteArray, const char *>> controls{
+            {"FilledButton", "FilledButton { objectName: \"button\"; text: \"Ingia\"; onClicked: presses++ }",
+             "button"},
+            {"TonalButton", "TonalButton { objectName: \"button\"; text: \"Ingia\"; onClicked: presses++ }", "button"},
+            {"TextButton", "TextButton { objectName: \"button\"; text: \"Ingia\"; onClicked: presses++ }", "button"},
+            {"OutlinedButton",
+             "OutlinedButton { objectName: \"button\"; text: \"Copy link\"; iconName: \"content_copy\";"
+             " onClicked: presses++ }",
+             "button"},
+            {"BusyButton", "BusyButton { objectName: \"button\"; text: \"Save\"; onClicked: presses++ }", "button"},
+            {"IconButton",
+             "IconButton { objectName: \"button\"; text: \"Results\"; iconName: \"bar_chart\"; onClicked: presses++ }",
+             "button"},
+            {"title bar's back", "TitleBar { width: 400; title: \"Results\"; canGoBack: true; onBack: presses++ }",
+             "backButton"},
+            {"ChoiceCard",
+             "ChoiceCard { objectName: \"button\"; width: 400; label: \"Asha\"; tabStop: true; onClicked: presses++ }",
+             "button"},
+        };
+        const QList<QPair<const char *, int>> ways{
+            {"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}, {"press action", 0}};
+        for (const auto &[kind, control, target] : controls) {
+            for (const auto &[way, key] : ways)
+                QTest::addRow("%s, %s", kind, way) << control << QString::fromLatin1(target) << key;
         }
     }
-    void enterAndSpacePressEveryButton()
+    void everyButtonIsPressedByKeysAndTheScreenReader()
     {
-        QFETCH(QByteArray, button);
+        QFETCH(QByteArray, control);
+        QFETCH(QString, target);
         QFETCH(int, key);
-        Scene scene(button + " { objectName: \"button\"; text: \"Try again\"; property int presses: 0;"
-                             " onClicked: presses++ }");
+        Scene scene("property int presses: 0\n" + control);
         QVERIFY(scene.window);
-        QQuickItem *item = scene.find(QStringLiteral("button"));
+        QQuickItem *item = scene.find(target);
         QVERIFY(item);
-        item->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(item->hasActiveFocus());
-        QTest::keyClick(scene.window.get(), Qt::Key(key));
-        QCOMPARE(item->property("presses").toInt(), 1);
-        // A disabled button takes no key.
+        const auto pressIt = [&] {
+            if (key == 0)
+                return PageHarness::pressAction(item);
+            item->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(scene.window.get(), Qt::Key(key));
+            return true;
+        };
+        if (key != 0) {
+            item->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(item->hasActiveFocus());
+        }
+        QVERIFY2(pressIt(), "the press action is not offered");
+        QCOMPARE(scene.window->property("presses").toInt(), 1);
         item->setEnabled(false);
-        QTest::keyClick(scene.window.get(), Qt::Key(key));
-        QCOMPARE(item->property("presses").toInt(), 1);
+        pressIt();
+        QCOMPARE(scene.window->property("presses").toInt(), 1);
     }
 
     // A page that handles Enter on a button itself (the login's submit) is not pressed twice.
@@ -146,13 +165,13 @@ private slots:
         QVERIFY(scene.window);
         QQuickItem *tap = scene.find(QStringLiteral("tapCard"));
         QVERIFY(tap);
-        QVERIFY(press(tap));
+        QVERIFY(PageHarness::pressAction(tap));
         QCOMPARE(tap->parentItem()->property("taps").toInt(), 1);
 
         QQuickItem *stack = scene.find(QStringLiteral("stack"));
         QQuickItem *live = scene.find(QStringLiteral("liveCard"));
         QVERIFY(live);
-        QVERIFY(press(live));
+        QVERIFY(PageHarness::pressAction(live));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         auto *opened = stack->property("currentItem").value<QQuickItem *>();
         QCOMPARE(opened->objectName(), QStringLiteral("AwardScreenPage"));
