@@ -16,6 +16,15 @@ ScreenPage {
     raised: !flick.atYBeginning
 
     StackView.onRemoved: closed(result)
+    // The keyboard starts in the first field once the page is in place (a return from the account choice
+    // leaves it where it was).
+    property bool firstShown: true
+    StackView.onActivated: {
+        if (firstShown) {
+            firstShown = false
+            identifier.field.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     function close(ok) {
         result = ok

@@ -196,19 +196,27 @@ private slots:
             QVERIFY2(texts.contains(h.state->t(key, {})), key);
 
         // The log-in button opens the login page on the same stack; pressed from the keyboard, the
-        // keyboard follows: Tab goes on in the new page, not from the button of the page it covers.
+        // keyboard follows: it starts in the new page's first field, and Tab goes on in that page, not
+        // from the button of the page it covers.
         QQuickItem *login = h.find("profileLogin");
         login->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(h.window.get(), Qt::Key_Space);
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->objectName(), QStringLiteral("loginPage"));
         QVERIFY(h.settled());
-        QQuickItem *focus = h.window->activeFocusItem();
-        QVERIFY(focus == h.top() || h.top()->isAncestorOf(focus));
+        QTRY_VERIFY(h.find("identifier")->hasActiveFocus());
         QTest::keyClick(h.window.get(), Qt::Key_Tab);
-        focus = h.window->activeFocusItem();
+        QQuickItem *focus = h.window->activeFocusItem();
         QVERIFY(focus && h.top()->isAncestorOf(focus));
-        QCOMPARE(PageHarness::accessibleName(focus), QStringLiteral("Rudi"));
+        QCOMPARE(PageHarness::accessibleName(focus), QStringLiteral("Nenosiri"));
+
+        // Closing the page (the root view's back action) leaves the focus, shown, on the button that
+        // opened it.
+        h.back();
+        QTRY_COMPARE(h.depth(), 2);
+        QVERIFY(h.settled());
+        QTRY_VERIFY(login->hasActiveFocus());
+        QVERIFY(login->property("visualFocus").toBool());
     }
 
     void signedInPageShowsTheProfile()

@@ -236,12 +236,13 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QQuickItem *page = stack->property("currentItem").value<QQuickItem *>();
+        // The page starts in its first field; the focus given to the page goes there too.
         page->forceActiveFocus();
+        QCOMPARE(ui.window->activeFocusItem()->objectName(), QStringLiteral("identifier"));
         QTest::keyClick(ui.window, Qt::Key_Tab);
         QQuickItem *focus = ui.window->activeFocusItem();
         QVERIFY(focus && page->isAncestorOf(focus));
-        QTest::keyClick(ui.window, Qt::Key_Tab);
-        QCOMPARE(ui.window->activeFocusItem()->objectName(), QStringLiteral("identifier"));
+        QCOMPARE(focus->objectName(), QStringLiteral("password"));
     }
 
     void tabRequestSelectsTheTabAndIsReset()
@@ -292,6 +293,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(ui.window));
         QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    // Escape closes the page where the keyboard is, and the focus goes back, shown, to the control that
+    // opened it, in either layout.
+    void escapeLeavesTheFocusWhereThePersonWas_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void escapeLeavesTheFocusWhereThePersonWas()
+    {
+        QFETCH(int, width);
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        shellOf(ui)->setCurrent(4);
+        QTRY_VERIFY(ui.find("profileLogin"));
+        QQuickItem *login = ui.find("profileLogin");
+        QQuickItem *stack = stackOf(login);
+        login->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_VERIFY(ui.find("loginPage"));
+        QVERIFY(settled(stack));
+        QTRY_VERIFY(ui.find("identifier") && ui.find("identifier")->hasActiveFocus());
+
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QVERIFY(settled(stack));
+        QTRY_VERIFY(login->hasActiveFocus());
+        QVERIFY(login->property("visualFocus").toBool());
     }
 
     // F5 and Ctrl+R reload the page on top through its loading frame; the meeting page follows the
