@@ -178,6 +178,38 @@ private slots:
         QCOMPARE(opened->property("awardId").toString(), QStringLiteral("12"));
     }
 
+    // A toast raised while a sheet or a dialog is open ("Link copied" from the TV sheet) is drawn above it
+    // and its dimming, not under them.
+    void toastsShowAbovePopups_data()
+    {
+        QTest::addColumn<QByteArray>("popup");
+        QTest::newRow("sheet") << QByteArray(
+            "Popup { objectName: \"popup\"; modal: true; width: 420; height: 360; y: 240;"
+            " background: Rectangle { color: \"white\" } }");
+        QTest::newRow("dialog") << QByteArray(
+            "ConfirmDialog { objectName: \"popup\"; heading: \"Log out?\"; confirmText: \"Log out\" }");
+    }
+    void toastsShowAbovePopups()
+    {
+        QFETCH(QByteArray, popup);
+        Scene scene(popup + "\nToastView {}");
+        QVERIFY(scene.window);
+        auto *sheet = scene.window->findChild<QObject *>(QStringLiteral("popup"));
+        QVERIFY(sheet);
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        Toasts *toasts = Toasts::of(scene.window.get());
+        QVERIFY(toasts);
+        toasts->show(QStringLiteral("Link copied"), true);
+        QQuickItem *toast = scene.find(QStringLiteral("toast"));
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(sheet->property("visible").toBool());
+        // Drawn: the toast's own colour at its corner, where no text or icon is.
+        const QPoint corner = toast->mapToScene(QPointF(toast->width() - 4, toast->height() / 2)).toPoint();
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(corner), QColor(QStringLiteral("#20B486")));
+    }
+
     // An avatar keeps its picture at the size that covers the box (a list of thousands of rows would
     // otherwise hold and scale each whole picture); a picture smaller than the box is kept as sent, and
     // a source changed while the first picture was on its way shows only the second one.
