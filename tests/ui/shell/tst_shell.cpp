@@ -1,4 +1,5 @@
 #include "interface_harness.h"
+#include "round_trip.h"
 #include "shell_probe.h"
 #include "ui/shell/app_ui.h"
 #include "ui/shell/shell.h"
@@ -198,6 +199,56 @@ private slots:
         QCOMPARE(shell->identity(), QStringLiteral("admin:17:en"));
         shell->setCurrent(3);
         QTRY_VERIFY(ui.find("OrganizerHomePage"));
+    }
+
+    // Signing out asks the service nothing more for the account that left (its own screen, the ballot
+    // or the dashboard, would be refused): nothing at all goes out after the logout, in either layout,
+    // whether the own tab was shown or not.
+    void signingOutSendsNothingAfterTheLogout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QJsonObject>("account");
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<int>("tabAtLogout");
+        for (const auto &[layout, width] : {std::pair{"narrow", 420}, std::pair{"wide", 1280}}) {
+            QTest::addRow("%s, member from the account tab", layout)
+                << width << account("voter", {{"type", "private"}}) << "ballot" << 4;
+            QTest::addRow("%s, organizer from the account tab", layout)
+                << width << account("admin") << "dashboard" << 4;
+            QTest::addRow("%s, member on the own tab", layout)
+                << width << account("voter", {{"type", "private"}}) << "ballot" << 3;
+        }
+    }
+    void signingOutSendsNothingAfterTheLogout()
+    {
+        QFETCH(int, width);
+        QFETCH(QJsonObject, account);
+        QFETCH(QString, load);
+        QFETCH(int, tabAtLogout);
+        UiHarness ui;
+        ui.scriptAccount(account);
+        ui.server.script(load, ScriptedServer::Reply::json("{\"success\":true}"));
+        ui.server.script("logout", ScriptedServer::Reply::json("{\"success\":true}"));
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        shell->setCurrent(3);
+        QTRY_COMPARE(loads(ui, load), 1);
+        shell->setCurrent(tabAtLogout);
+
+        await(ui.state->logout());
+        QCOMPARE(shell->ownScreen(), Shell::Guest);
+        QTRY_VERIFY(allNamed(ui, "guestPage").size() + allNamed(ui, "guestProfile").size() > 0);
+        roundTrip(*ui.state, ui.server);
+        QStringList after;
+        bool out = false;
+        for (const ScriptedServer::Request &request : ui.server.requests()) {
+            const QString what = request.action().isEmpty() ? request.path : request.action();
+            if (out && !isRoundTrip(request))
+                after << what;
+            out = out || what == QLatin1String("logout");
+        }
+        QVERIFY2(after.isEmpty(), qPrintable("sent after the logout: " + after.join(", ")));
     }
 
     void voteButtonSelectsTheVoteTabWithItsIconCentred()
