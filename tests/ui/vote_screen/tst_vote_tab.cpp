@@ -354,13 +354,14 @@ private slots:
         h.click(h.find("dialogLogin"));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->objectName(), QString("loginPage"));
-        // The keyboard goes on in the login page, not in the covered tab or the closed dialog.
+        // The keyboard goes on in the login page (from its first field), not in the covered tab or the
+        // closed dialog.
         QVERIFY(h.settled());
         QTRY_VERIFY(h.page()->property("screen").value<VoteScreen *>()->fieldFocusable()); // past the refocus delay
         QTest::keyClick(h.window.get(), Qt::Key_Tab);
         QQuickItem *focus = h.window->activeFocusItem();
         QVERIFY(focus && h.top()->isAncestorOf(focus));
-        QCOMPARE(PageHarness::accessibleName(focus), QString("Back"));
+        QCOMPARE(PageHarness::accessibleName(focus), QString("Password"));
     }
 
     void pageVoterCardAndLiveCards()
