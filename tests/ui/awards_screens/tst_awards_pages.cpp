@@ -39,18 +39,6 @@ QList<QQuickItem *> shownOnly(const QList<QQuickItem *> &items)
     return out;
 }
 
-// A screen reader's press action on the item, as the accessibility bus offers and calls it; false when
-// the item does not offer it.
-bool press(QQuickItem *item)
-{
-    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-        return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
 // The scrolling view the item sits in, or null.
 QQuickItem *scrollerOf(QQuickItem *item)
 {
@@ -245,14 +233,14 @@ private slots:
             if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "12")
                 awardCard = card;
         }
-        QVERIFY(press(awardCard));
+        QVERIFY(PageHarness::pressAction(awardCard));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
         QTRY_VERIFY(h.find("awardName", h.top()));
         QVERIFY(h.settled());
 
         QQuickItem *nomineeCard = h.all("posterButton", h.top()).at(0)->parentItem()->parentItem();
-        QVERIFY(press(nomineeCard));
+        QVERIFY(PageHarness::pressAction(nomineeCard));
         QTRY_COMPARE(h.depth(), 4);
         QCOMPARE(h.top()->property("kind").toString(), QString("campaign"));
     }
