@@ -2,6 +2,7 @@
 // rows and logging out, through the screen's class and through its page.
 #include "interface_harness.h"
 #include "page_harness.h"
+#include "round_trip.h"
 #include "ui/account_screen/account_screen.h"
 #include "ui/shell/shell.h"
 #include "wait.h"
@@ -256,7 +257,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         h.click(h.find("dialogCancel"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTest::qWait(100);
+        roundTrip(*h.state, h.server);
         QVERIFY(h.server.requestsFor("logout").isEmpty());
         QVERIFY(h.state->account());
 
@@ -308,7 +309,7 @@ private slots:
         QTRY_VERIFY(ui.find("lang_en"));
         QQuickItem *english = ui.find("lang_en");
         QTRY_VERIFY(english->isVisible() && english->width() > 0);
-        QTest::qWait(50);
+        QVERIFY(PageHarness::waitSettled(ui.window));
         const QPointF centre = english->mapToScene(QPointF(english->width() / 2, english->height() / 2));
         QTest::mouseClick(ui.window, Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(ui.state->lang(), QStringLiteral("en"));

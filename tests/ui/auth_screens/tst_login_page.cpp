@@ -255,7 +255,7 @@ private slots:
         auto *shell = qobject_cast<Shell *>(ui.rootObject("shell"));
         shell->setCurrent(tab);
         QTRY_VERIFY(ui.find(from));
-        QTest::qWait(50);
+        QVERIFY(PageHarness::waitSettled(ui.window));
         clickOn(ui.window, buttonWithText(ui.find(from), QStringLiteral("Log in")));
         QTRY_VERIFY(ui.find("loginPage"));
         // The page takes no input until its push transition has ended.

@@ -331,7 +331,8 @@ private slots:
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         QVERIFY(h.open(awardPage, 420, 400, {{"awardId", "12"}}));
         QTRY_VERIFY(h.find("awardName"));
-        QTest::qWait(200); // the card grid places its tiles on the next frame
+        // The card grid places its tiles on the next frame.
+        QVERIFY(PageHarness::waitSettled(h.window.get()));
         h.page()->forceActiveFocus();
         QStringList reached;
         qreal furthest = 0;
