@@ -205,8 +205,8 @@ private slots:
     }
     void pdfHoldsTheResultsAsText()
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                 "pdftotext is not installed (Debian package poppler-utils; scripts/install-deps has it)");
         QFETCH(QString, lang);
         const QDateTime made(QDate(2026, 3, 2), QTime(9, 30));
         const QByteArray pdf = results_export::pdf(lang, sampleResults(), made);
@@ -237,8 +237,8 @@ private slots:
     // Results that are not final say so, and a long list goes on over further pages without losing a row.
     void pdfLongListNotFinal()
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                 "pdftotext is not installed (Debian package poppler-utils; scripts/install-deps has it)");
         QVariantList many;
         for (int i = 1; i <= 90; ++i)
             many.append(candidate(QString("Mgombea %1").arg(i, 2, 10, QChar('0')), 100 - i, 1, false));
