@@ -21,6 +21,7 @@ ScreenPage {
         required property string format
         objectName: "export_" + format
         Accessible.name: text
+        Accessible.onPressAction: choice.triggered()
         implicitHeight: 44
         contentItem: Row {
             spacing: 12

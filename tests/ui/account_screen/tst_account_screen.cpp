@@ -320,7 +320,8 @@ private slots:
         QCOMPARE(shell->current(), 4);
     }
 
-    // With a screen reader alone: the link rows, the language buttons and "Ingia" answer its press action.
+    // With a screen reader alone: the link rows, the notifications switch, the language buttons and
+    // "Ingia" answer its press action.
     void screenReaderPressesTheControls()
     {
         PageHarness h;
@@ -328,6 +329,9 @@ private slots:
         h.fakes.urls.opened.clear();
         QVERIFY(PageHarness::pressAction(h.find("link_support")));
         QCOMPARE(h.fakes.urls.opened, QList<QUrl>{QUrl(h.state->site() + "support")});
+        QVERIFY(PageHarness::pressAction(h.find("notifySwitch")));
+        QTRY_VERIFY(!h.state->notifications().enabled());
+        QVERIFY(!h.find("notifySwitch")->property("checked").toBool());
         QVERIFY(PageHarness::pressAction(h.find("lang_en")));
         QTRY_COMPARE(h.state->lang(), QStringLiteral("en"));
         QTRY_COMPARE(h.page()->property("title").toString(), QStringLiteral("Account"));
