@@ -353,7 +353,7 @@ private slots:
     }
 
     // The notice after a vote takes the focus, so a keyboard user reaches "Make a poster" before it goes;
-    // Escape dismisses it and leaves the page open, with the focus back on the page.
+    // Escape dismisses it and leaves the page open, with the focus back on the page; Enter makes the poster.
     void voteNoticeTakesTheFocusAndEscapeDismissesIt()
     {
         UiHarness ui;
@@ -390,6 +390,16 @@ private slots:
         QCOMPARE(stack->property("depth").toInt(), 2);
         QVERIFY(PageHarness::shown(page));
         QVERIFY(ui.window->activeFocusItem() && page->isAncestorOf(ui.window->activeFocusItem()));
+
+        // Shown again, Enter takes the offer: the voted poster opens.
+        screen->voteEnded(QString(), award, QStringLiteral("Msanii Bora wa Kiume"),
+                          {{"id", 501}, {"name", "Jabali Sauti"}});
+        QTRY_VERIFY(ui.find("posterMake"));
+        QTRY_COMPARE(ui.window->activeFocusItem(), ui.find("posterMake"));
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        QCOMPARE(stack->property("currentItem").value<QQuickItem *>()->property("kind").toString(),
+                 QStringLiteral("voted"));
     }
 
     // Hundreds of awards or nominees: only the cards in sight (and at most as many more) are made, down to
