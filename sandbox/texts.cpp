@@ -112,9 +112,10 @@ const QHash<QString, Text> &table()
         {"sms_code_text",
          {"Kelvora: your code is {code}. It is valid for {minutes} minutes.",
           "Kelvora: code yako ni {code}. Inafanya kazi kwa dakika {minutes}."}},
+        // The program shows this under the code field: the text names the field rather than a direction.
         {"code_sent",
-         {"We sent a code by SMS to {phone}. Type it below.",
-          "Tumetuma code kwa SMS kwenda {phone}. Iandike hapa chini."}},
+         {"We sent a code by SMS to {phone}. Type it in the code field.",
+          "Tumetuma code kwa SMS kwenda {phone}. Iandike kwenye sehemu ya code."}},
         {"code_none", {"Request a code first.", "Omba code kwanza."}},
         {"code_expired", {"The code has expired. Request a new one.", "Code imepitwa na muda. Omba nyingine."}},
         {"code_wrong", {"Wrong code. Tries left: {n}.", "Code si sahihi. Majaribio yaliyobaki: {n}."}},

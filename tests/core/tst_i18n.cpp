@@ -1,35 +1,111 @@
 #include "core/i18n.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+namespace {
+
+// The text keys that a source file asks the table for by name: the first argument of `t(...)`, or the
+// second of `t(lang, ...)` / `tr(lang, ...)`, written as a literal ("key", QStringLiteral("key"), or
+// either side of a `?:` of literals), and literals given to a member field named ...Key. Keys put together at
+// run time are not seen.
+QSet<QString> keysUsedIn(const QString &source)
+{
+    static const QString literal =
+        QStringLiteral("(?:QStringLiteral\\(\\s*\"([a-z][a-z0-9_]*)\"\\s*\\)|\"([a-z][a-z0-9_]*)\")");
+    static const QString lang = QStringLiteral("(?:[A-Za-z_][\\w.]*(?:\\(\\))?(?:->\\w+\\(\\))?\\s*,\\s*)?");
+    // The literal must be the whole argument: `"phase_" + phase` is a key put together at run time.
+    static const QRegularExpression call(QStringLiteral("\\btr?\\(\\s*") + lang +
+                                         QStringLiteral("(?:[^,(){}]*\\?\\s*)?") + literal +
+                                         QStringLiteral("(?:\\s*:\\s*") + literal + QStringLiteral(")?(?=\\s*[,)])"));
+    static const QRegularExpression field(QStringLiteral("(?:\\.|->)\\w*Key\\s*=\\s*[^;]*"));
+    static const QRegularExpression anyLiteral(literal);
+    QSet<QString> keys;
+    // Every group of these expressions is a key.
+    const auto take = [&keys](const QRegularExpressionMatch &m) {
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+            if (m.hasCaptured(i) && !m.captured(i).isEmpty())
+                keys.insert(m.captured(i));
+        }
+    };
+    for (auto it = call.globalMatch(source); it.hasNext();)
+        take(it.next());
+    for (auto it = field.globalMatch(source); it.hasNext();) {
+        const QString assignment = it.next().captured(0);
+        for (auto inner = anyLiteral.globalMatch(assignment); inner.hasNext();)
+            take(inner.next());
+    }
+    return keys;
+}
+
+} // namespace
 
 class TestI18n : public QObject
 {
     Q_OBJECT
 
 private slots:
-    // The table holds exactly the keys the interface uses, each with both languages.
-    void tableHoldsExactlyTheKnownKeys()
+    // What the scan below finds in each way the program names a key.
+    void scanFindsTheKeysAsWritten_data()
     {
-        QFile fixture(QStringLiteral(KELVORA_SOURCE_DIR "/tests/core/data/text_keys.txt"));
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QStringList expected = QString::fromUtf8(fixture.readAll()).split('\n', Qt::SkipEmptyParts);
-        for (QString &key : expected)
-            key = key.trimmed();
-        QStringList actual = i18n::keys();
-        QCOMPARE(actual.size(), expected.size());
-        QStringList missing, extra;
-        for (const QString &key : expected) {
-            if (!actual.contains(key))
-                missing << key;
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("qml") << "text: AppState.t(\"login\"); x: AppState.t(\"days_left\", { n: 3 })"
+                             << QStringList{"login", "days_left"};
+        QTest::newRow("qml choice") << "text: AppState.t(picker.timeStep ? \"pick_time\" : \"pick_date\")"
+                                    << QStringList{"pick_time", "pick_date"};
+        QTest::newRow("c++ literal") << "state()->t(QStringLiteral(\"saved\"), {}); s.t(QStringLiteral(\"back\"))"
+                                     << QStringList{"saved", "back"};
+        QTest::newRow("c++ choice") << "t(decision ? QStringLiteral(\"votes_n\") : QStringLiteral(\"voters_n\"), n)"
+                                    << QStringList{"votes_n", "voters_n"};
+        QTest::newRow("language first") << "i18n::tr(lang, QStringLiteral(\"api_unreadable\")); t(lang, \"yes\")"
+                                        << QStringList{"api_unreadable", "yes"};
+        QTest::newRow("language from a call")
+            << "i18n::tr(m_api->lang(), QStringLiteral(\"api_no_connection\"))" << QStringList{"api_no_connection"};
+        QTest::newRow("key field") << "request.filterKey = csv ? QStringLiteral(\"export_csv_files\") : x;"
+                                   << QStringList{"export_csv_files"};
+        QTest::newRow("not a key") << "t(key, {}); setTitle(\"Kelvora\"); toast(QStringLiteral(\"x y\"))"
+                                   << QStringList{};
+        QTest::newRow("put together") << "t(QStringLiteral(\"phase_\") + phase); Model(const QString &idKey = \"id\")"
+                                      << QStringList{};
+    }
+    void scanFindsTheKeysAsWritten()
+    {
+        QFETCH(QString, source);
+        QFETCH(QStringList, keys);
+        QCOMPARE(keysUsedIn(source), QSet<QString>(keys.begin(), keys.end()));
+    }
+
+    // Every key the program's sources name is in the table, with both languages (a key missing from the
+    // table would show as the key itself).
+    void everyKeyUsedIsInTheTable()
+    {
+        const QStringList keys = i18n::keys();
+        const QSet<QString> table(keys.begin(), keys.end());
+        QStringList missing;
+        int files = 0;
+        for (const char *folder : {"app", "host"}) {
+            QDirIterator it(QStringLiteral(KELVORA_SOURCE_DIR "/") + QLatin1String(folder),
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                ++files;
+                const QSet<QString> used = keysUsedIn(QString::fromUtf8(file.readAll()));
+                for (const QString &key : used) {
+                    if (!table.contains(key))
+                        missing << QDir(QStringLiteral(KELVORA_SOURCE_DIR)).relativeFilePath(file.fileName()) + ": " +
+                                       key;
+                }
+            }
         }
-        for (const QString &key : actual) {
-            if (!expected.contains(key))
-                extra << key;
-        }
-        QVERIFY2(missing.isEmpty(), qPrintable("missing: " + missing.join(", ")));
-        QVERIFY2(extra.isEmpty(), qPrintable("extra: " + extra.join(", ")));
-        for (const QString &key : actual) {
+        QVERIFY2(files > 0, "no sources found");
+        QVERIFY2(missing.isEmpty(), qPrintable("not in the table: " + missing.join(", ")));
+        for (const QString &key : table) {
             QVERIFY2(!i18n::tr("en", key).isEmpty() && i18n::tr("en", key) != key || key == "code", qPrintable(key));
             QVERIFY2(!i18n::tr("sw", key).isEmpty(), qPrintable(key));
         }

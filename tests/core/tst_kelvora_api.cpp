@@ -300,22 +300,28 @@ private slots:
 
     // A connection that breaks before any answer byte may or may not have carried the request to the
     // service: a write is therefore never sent again (an SMS code confirmed twice comes back as "already
-    // used" although the first copy counted), and a get goes at most twice (its own one repeat).
+    // used" although the first copy counted), and a get goes at most twice (its own one repeat). Each on
+    // a fresh connection, and on a kept-alive one that a good call used first (where Qt's own HTTP layer
+    // sent a write again).
     void writesReachTheServiceAtMostOnce_data()
     {
         QTest::addColumn<bool>("tls");
+        QTest::addColumn<bool>("reused");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("fault");
         QTest::addColumn<int>("arrivals");
 
         for (bool tls : {false, true}) {
-            for (int fault = 0; fault < faultsAfterReading.size(); ++fault) {
-                for (const Call &call : everyKind) {
-                    const QByteArray name = QByteArray(tls ? "tls, " : "plain, ") + faultsAfterReading[fault].first +
-                                            ", " + call.kind.toLatin1();
-                    QTest::newRow(name.constData())
-                        << tls << call.kind << call.key << fault << (call.kind == QLatin1String("get") ? 2 : 1);
+            for (bool reused : {false, true}) {
+                for (int fault = 0; fault < faultsAfterReading.size(); ++fault) {
+                    for (const Call &call : everyKind) {
+                        const QByteArray name = QByteArray(tls ? "tls, " : "plain, ") +
+                                                (reused ? "kept-alive, " : "fresh, ") +
+                                                faultsAfterReading[fault].first + ", " + call.kind.toLatin1();
+                        QTest::newRow(name.constData()) << tls << reused << call.kind << call.key << fault
+                                                        << (call.kind == QLatin1String("get") ? 2 : 1);
+                    }
                 }
             }
         }
@@ -324,6 +330,7 @@ private slots:
     void writesReachTheServiceAtMostOnce()
     {
         QFETCH(bool, tls);
+        QFETCH(bool, reused);
         QFETCH(QString, kind);
         QFETCH(QString, key);
         QFETCH(int, fault);
@@ -333,13 +340,22 @@ private slots:
         server->setFallback(faultsAfterReading.at(fault).second);
         KelvoraApi api(server->baseUrl());
         api.setLang(QStringLiteral("en"));
+        int before = 0;
+        if (reused) {
+            server->script(QStringLiteral("me"), Reply::json(R"({"success":true})"));
+            await(api.get(QStringLiteral("me")));
+            QCOMPARE(server->connectionsAccepted(), 1);
+            before = 1;
+        }
         QTemporaryDir dir;
         const auto failure = failureOfCall(api, Call{kind, key}, writePhoto(dir));
         QVERIFY(failure);
         QCOMPARE(failure->message, QStringLiteral("No connection. Check your internet."));
         QCOMPARE(failure->status, 0);
         QCOMPARE(server->requestsFor(key).size(), arrivals);
-        QCOMPARE(server->requests().size(), arrivals); // a refused page post fetches no flash
+        QCOMPARE(server->requests().size(), before + arrivals); // a refused page post fetches no flash
+        // One connection per request: kept alive, the good call's connection carried the faulted one.
+        QCOMPARE(server->connectionsAccepted(), arrivals);
     }
 
     // What arrives before the answer, what breaks inside it and what an unusual status carries are

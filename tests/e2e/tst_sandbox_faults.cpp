@@ -143,7 +143,6 @@ private slots:
         QCOMPARE(login.status(), 0);
         QCOMPARE(login.message(), QStringLiteral("No connection. Check your internet."));
         // The service did its work after the wait, though nobody was there for the answer.
-        QTest::qWait(800);
         api.setDeadlines(30000, 30000);
         QTRY_COMPARE(settle(api.get(QStringLiteral("me"))).value.value("account").toObject().value("name").toString(),
                      QStringLiteral("Amina Juma"));

@@ -98,7 +98,7 @@ private slots:
         const auto sent = settle(api.form(QStringLiteral("vote_api"), sendCode(t, QStringLiteral("+255 712 999 888"))));
         QVERIFY2(sent.ok(), qPrintable(sent.message()));
         QCOMPARE(sent.value.value("message").toString(),
-                 QStringLiteral("We sent a code by SMS to 0712 999 888. Type it below."));
+                 QStringLiteral("We sent a code by SMS to 0712 999 888. Type it in the code field."));
         const QString code = sandbox.smsCode(QStringLiteral("0712999888"));
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(code).hasMatch());
         QVERIFY(sandbox.log().contains(QStringLiteral("SMS to 0712999888: code ") + code));
@@ -195,7 +195,7 @@ private slots:
             const auto sent = settle(api.form(QStringLiteral("vote_api"), sendCode(t, spelling)));
             QVERIFY2(sent.ok(), qPrintable(spelling + QStringLiteral(": ") + sent.message()));
             QCOMPARE(sent.value.value("message").toString(),
-                     QStringLiteral("We sent a code by SMS to 0712 999 888. Type it below."));
+                     QStringLiteral("We sent a code by SMS to 0712 999 888. Type it in the code field."));
         }
         const auto limited = settle(api.form(QStringLiteral("vote_api"), sendCode(t, spellings[1])));
         QCOMPARE(limited.status(), 429);

@@ -1,13 +1,11 @@
 // The desktop notifier against a notification service of the test's own on a private session bus:
 // what the Notify call carries, and a click on the notification bringing the window and its page back.
 #include "desktop_notifier.h"
+#include "private_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QWindow>
 
@@ -56,42 +54,15 @@ class TestDesktopNotifier : public QObject
 {
     Q_OBJECT
 
-    QTemporaryFile m_config;
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QString m_address;
 
 private slots:
     void initTestCase()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            QSKIP("dbus-daemon is not installed (Debian package dbus-daemon; scripts/install-deps has it)");
-        // A bus of the test's own that starts no service by itself: on a machine with a notification
-        // daemon installed, the session's usual configuration would start it for the first call.
-        QVERIFY(m_config.open());
-        m_config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                       "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>"
-                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
-                       "</busconfig>\n");
-        m_config.close();
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + m_config.fileName(), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(10000))
-            QSKIP("dbus-daemon could not be started");
-        QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning, 10000);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        if (m_address.isEmpty())
-            QSKIP("dbus-daemon gave no bus address");
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.kill();
-            m_daemon.waitForFinished();
-        }
+        const QString problem = m_bus.start();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        m_address = m_bus.address();
     }
 
     void notifyAndClick()

@@ -1,22 +1,68 @@
 #include "keychain_store.h"
+#include "private_bus.h"
 #include "url_opener.h"
 #include "wait.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
-// Needs a Secret Service on the session bus; scripts/test starts one (dbus-run-session with an
-// unlocked gnome-keyring-daemon).
+// Against a real Secret Service of the test's own: a private session bus with a new gnome-keyring,
+// unlocked, whose keyrings live in a temporary folder (the user's own keyrings are never touched, and
+// the test needs no session from whoever runs it).
 class TestKeychainStore : public QObject
 {
     Q_OBJECT
 
+    PrivateBus m_bus;
+    QTemporaryDir m_home;
+    QProcess m_keyring;
+
 private slots:
+    void initTestCase()
+    {
+        const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+        QVERIFY2(!keyring.isEmpty(),
+                 "gnome-keyring-daemon is not installed (Debian package gnome-keyring; scripts/install-deps has it)");
+        const QString problem = m_bus.start();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(m_home.isValid());
+        QVERIFY(QDir(m_home.path()).mkpath(QStringLiteral("data")) &&
+                QDir(m_home.path()).mkpath(QStringLiteral("run")));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // The store finds the bus where every program does; nothing has used the session bus yet.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
+        m_keyring.setProcessEnvironment(environment);
+        m_keyring.start(keyring, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                                  QStringLiteral("--components=secrets")});
+        QVERIFY2(m_keyring.waitForStarted(10000), "gnome-keyring-daemon could not be started");
+        // The new login keyring's password, on its input.
+        m_keyring.write("kelvora-tests");
+        m_keyring.closeWriteChannel();
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        QVERIFY2(bus, "the private bus refused a connection");
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value(), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_keyring.state() != QProcess::NotRunning) {
+            m_keyring.kill();
+            m_keyring.waitForFinished();
+        }
+    }
+
     void writesAndReadsBack()
     {
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            QSKIP("No session bus: run through scripts/test, which starts one with a keyring.");
         // The program's event loop is Qt's own, which does not turn GLib's context the keyring answers on.
         QVERIFY(!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"));
         // A service name of its own, so the test never touches the program's stored values.

@@ -229,6 +229,18 @@ public:
         return face ? face->text(QAccessible::Name) : QString();
     }
 
+    // A screen reader's press action on the item, as the accessibility bus offers and calls it; false
+    // when the item does not offer it.
+    static bool pressAction(QQuickItem *item)
+    {
+        QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            return false;
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+
     // The names of the controls Tab reaches, in order, from the one after the focus round to the first
     // again (or until maxSteps presses).
     QStringList tabOrder(int maxSteps = 16) const

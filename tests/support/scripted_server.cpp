@@ -181,9 +181,11 @@ void ScriptedServer::answer(QTcpSocket *socket, const Request &request)
     }
 
     QPointer<QTcpSocket> target = socket;
-    auto send = [target, reply] {
+    auto send = [this, target, reply] {
         if (!target)
             return;
+        // Counted as it goes out: the test reads the count once this has returned to the event loop.
+        ++m_repliesSent;
         if (reply.cut) {
             target->abort();
             return;

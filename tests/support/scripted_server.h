@@ -83,6 +83,8 @@ public:
     QList<Request> requestsFor(const QString &key) const;
     void clearRequests() { m_requests.clear(); }
     int connectionsAccepted() const { return m_connections; }
+    // Replies written (or connections cut as a reply), delayed ones once their time came.
+    int repliesSent() const { return m_repliesSent; }
 
 signals:
     void requestReceived();
@@ -103,4 +105,5 @@ private:
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     int m_connections = 0;
+    int m_repliesSent = 0;
 };

@@ -76,6 +76,8 @@ ScreenPage {
                         objectName: "notifySwitch"
                         checked: screen.notificationsOn
                         Accessible.name: AppState.t("notify_switch")
+                        Accessible.onPressAction: screen.setNotificationsOn(!checked)
+                        Accessible.onToggleAction: screen.setNotificationsOn(!checked)
                         palette.highlight: KelvoraTheme.brand
                         onToggled: screen.setNotificationsOn(checked)
                     }

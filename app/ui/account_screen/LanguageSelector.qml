@@ -36,6 +36,8 @@ Rectangle {
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: selected
+                Accessible.onPressAction: part.clicked()
+                Accessible.onToggleAction: part.clicked()
                 Keys.onReturnPressed: part.clicked()
                 Keys.onEnterPressed: part.clicked()
                 onClicked: if (!selected) selector.chosen(modelData.code)

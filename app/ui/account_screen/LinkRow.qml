@@ -15,6 +15,7 @@ AbstractButton {
     text: label
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.onPressAction: if (row.enabled) row.clicked()
     Keys.onReturnPressed: row.clicked()
     Keys.onEnterPressed: row.clicked()
 

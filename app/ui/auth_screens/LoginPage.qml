@@ -16,6 +16,15 @@ ScreenPage {
     raised: !flick.atYBeginning
 
     StackView.onRemoved: closed(result)
+    // The keyboard starts in the first field once the page is in place (a return from the account choice
+    // leaves it where it was).
+    property bool firstShown: true
+    StackView.onActivated: {
+        if (firstShown) {
+            firstShown = false
+            identifier.field.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     function close(ok) {
         result = ok
@@ -120,27 +129,17 @@ ScreenPage {
                 // Enter logs in, unless a login is already under way.
                 onAccepted: screen.submit()
 
-                ToolButton {
+                IconButton {
                     objectName: "eye"
-                    implicitWidth: 44
-                    implicitHeight: 44
                     checkable: true
                     checked: !screen.passwordHidden
-                    // There is no text of its own for this button: it is the password's show toggle.
-                    Accessible.name: AppState.t("password")
+                    text: AppState.t("show_password")
+                    iconName: screen.passwordHidden ? "visibility" : "visibility_off"
+                    iconColor: KelvoraTheme.muted
                     Accessible.role: Accessible.CheckBox
                     Accessible.checkable: true
                     Accessible.checked: checked
-                    contentItem: Icon {
-                        name: screen.passwordHidden ? "visibility" : "visibility_off"
-                        color: KelvoraTheme.muted
-                    }
-                    background: Rectangle {
-                        radius: 22
-                        color: parent.hovered ? KelvoraTheme.brandTint : "transparent"
-                        border.width: parent.visualFocus ? 2 : 0
-                        border.color: KelvoraTheme.brand
-                    }
+                    Accessible.onToggleAction: clicked()
                     onClicked: screen.togglePasswordHidden()
                 }
             }

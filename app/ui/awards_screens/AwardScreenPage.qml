@@ -97,24 +97,12 @@ ScreenPage {
                 font.weight: Font.Medium
                 wrapMode: Text.Wrap
             }
-            Button {
+            TextButton {
                 id: makePoster
                 objectName: "posterMake"
-                flat: true
                 text: AppState.t("poster_make")
-                Accessible.name: text
-                contentItem: Text {
-                    text: makePoster.text
-                    color: "white"
-                    font.pixelSize: KelvoraTheme.textBody
-                    font.weight: Font.Bold
-                }
-                background: Rectangle {
-                    radius: 10
-                    color: makePoster.hovered ? Qt.rgba(1, 1, 1, 0.16) : "transparent"
-                    border.width: makePoster.visualFocus ? 2 : 0
-                    border.color: "white"
-                }
+                tint: "white"
+                font.weight: Font.Bold
                 onActiveFocusChanged: {
                     if (!activeFocus && !notice.visible && page.visible)
                         page.forceActiveFocus()

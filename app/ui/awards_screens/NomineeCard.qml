@@ -64,21 +64,15 @@ Card {
                 color: KelvoraTheme.muted
             }
         }
-        ToolButton {
+        IconButton {
             objectName: "posterButton"
             implicitWidth: 40
             implicitHeight: 40
-            Accessible.name: AppState.t("poster_campaign")
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: AppState.t("poster_campaign")
-            ToolTip.delay: 500
-            contentItem: Icon { name: "campaign"; color: KelvoraTheme.brand; size: 22 }
-            background: Rectangle {
-                radius: 20
-                color: parent.hovered ? KelvoraTheme.brandTint : "transparent"
-                border.width: parent.visualFocus ? 2 : 0
-                border.color: KelvoraTheme.brand
-            }
+            text: AppState.t("poster_campaign")
+            iconName: "campaign"
+            iconColor: KelvoraTheme.brand
+            iconSize: 22
+            showTip: true
             onClicked: card.posterAsked()
         }
         FilledButton {

@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelvora
 
 // A flat text button in brand colour with an icon before its label.
-Button {
+ButtonBase {
     id: control
     property string iconName
 
@@ -14,7 +14,6 @@ Button {
     rightPadding: 12
     font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
-    Accessible.name: text
 
     contentItem: RowLayout {
         spacing: 6

@@ -32,6 +32,8 @@ RadioButton {
     Accessible.name: accessibleLabel
     Accessible.checkable: true
     Accessible.checked: checked
+    Accessible.onPressAction: if (card.enabled) card.clicked()
+    Accessible.onToggleAction: if (card.enabled) card.clicked()
 
     Keys.onDownPressed: next()
     Keys.onRightPressed: next()

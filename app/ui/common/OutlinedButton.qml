@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Kelvora
 
 // A button with a coloured outline, an optional icon and its label.
-Button {
+ButtonBase {
     id: control
     property color tint: KelvoraTheme.brand
     property string iconName
@@ -15,15 +15,6 @@ Button {
     font.family: KelvoraTheme.font
     font.pixelSize: KelvoraTheme.buttonTextSize
     font.weight: Font.DemiBold
-    Accessible.name: text
-    // Enter presses it as Space does. A page's own Keys.onReturnPressed on the button goes first and
-    // stops this one.
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            control.clicked()
-        }
-    }
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

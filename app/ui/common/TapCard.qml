@@ -27,7 +27,7 @@ AbstractButton {
     // What a screen reader says: the lines of the card, unless the page names it otherwise.
     property string accessibleName: [overline, title, subtitle].filter(s => s.length > 0).join(", ")
     Accessible.name: accessibleName
-    Accessible.onPressAction: clicked()
+    Accessible.onPressAction: if (card.enabled) card.clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

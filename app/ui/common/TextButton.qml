@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Kelvora
 
 // A text-only button in the brand colour, for the lesser actions of a form.
-Button {
+ButtonBase {
     id: control
     property color tint: KelvoraTheme.brand
 
@@ -14,15 +14,6 @@ Button {
     font.family: KelvoraTheme.font
     font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
-    Accessible.name: text
-    // Enter presses it as Space does. A page's own Keys.onReturnPressed on the button goes first and
-    // stops this one.
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            event.accepted = true
-            control.clicked()
-        }
-    }
 
     contentItem: Text {
         text: control.text

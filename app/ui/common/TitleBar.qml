@@ -34,18 +34,11 @@ Rectangle {
         anchors.leftMargin: bar.canGoBack ? 4 : 16
         anchors.rightMargin: 8
         spacing: 4
-        ToolButton {
+        IconButton {
+            objectName: "backButton"
             visible: bar.canGoBack
-            Accessible.name: AppState.t("back")
-            implicitWidth: 44
-            implicitHeight: 44
-            contentItem: Icon { name: "arrow_back"; color: KelvoraTheme.ink }
-            background: Rectangle {
-                radius: 22
-                color: parent.hovered ? KelvoraTheme.brandTint : "transparent"
-                border.width: parent.visualFocus ? 2 : 0
-                border.color: KelvoraTheme.brand
-            }
+            text: AppState.t("back")
+            iconName: "arrow_back"
             onClicked: bar.back()
         }
         Text {

@@ -1,10 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Kelvora
 
-// Draws the one toast of `Toasts` near the bottom of the window; a new toast replaces it at once.
+// Draws the one toast of `Toasts` near the bottom of the window; a new toast replaces it at once. It lives
+// in the window's overlay above every popup, so that a toast raised from a sheet or a dialog ("Link
+// copied") shows over it rather than under it.
 Item {
     id: view
+    parent: T.Overlay.overlay
     anchors.fill: parent
     z: 1000
 

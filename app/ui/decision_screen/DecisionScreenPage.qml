@@ -146,13 +146,12 @@ ScreenPage {
                     font.pixelSize: KelvoraTheme.textBody
                 }
 
-                Button {
+                ButtonBase {
                     id: shareButton
                     objectName: "share"
                     Layout.topMargin: 6
                     flat: true
                     text: AppState.t("share")
-                    Accessible.name: text
                     onClicked: screen.share()
                     contentItem: RowLayout {
                         spacing: 8

@@ -10,13 +10,18 @@ Loader {
     // Shown as the tab's first screen: the stack reads its title through this.
     property string title: item ? item.title : ""
 
+    // The screen is made anew from what the shell says now: the `sourceComponent` binding may not have
+    // followed the account yet when the key changes, and the old account's screen, made again for a
+    // moment, would ask the service for what the account that left may no longer see.
     onKeyChanged: {
         active = false
+        sourceComponent = Qt.binding(() => own.screenFor(shell.ownScreen))
         active = true
     }
 
-    sourceComponent: {
-        switch (shell.ownScreen) {
+    sourceComponent: screenFor(shell.ownScreen)
+    function screenFor(screen) {
+        switch (screen) {
         case Shell.Organizer: return organizer
         case Shell.AwardPage: return award
         case Shell.Ballot: return ballot

@@ -74,8 +74,20 @@ Rectangle {
                 background: Rectangle {
                     radius: 14
                     color: row.selected ? "white" : row.hovered ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
-                    border.width: row.visualFocus ? 2 : 0
-                    border.color: row.selected ? KelvoraTheme.brand : "white"
+                    border.width: row.visualFocus && !row.selected ? 2 : 0
+                    border.color: "white"
+                    // The selected row is white already: its ring stands apart from it, white on the bar's
+                    // brand colour (a ring on its own edge would melt into the bar).
+                    Rectangle {
+                        objectName: "selectedFocusRing"
+                        visible: row.visualFocus && row.selected
+                        anchors.fill: parent
+                        anchors.margins: -4
+                        radius: 18
+                        color: "transparent"
+                        border.width: 2
+                        border.color: "white"
+                    }
                 }
                 contentItem: RowLayout {
                     spacing: 14

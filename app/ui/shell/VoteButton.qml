@@ -13,6 +13,7 @@ AbstractButton {
     height: 64
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.onPressAction: button.clicked()
     // Enter presses it as Space does.
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {

@@ -18,6 +18,7 @@ ScreenPage {
         required property string format
         objectName: "export_" + format
         Accessible.name: text
+        Accessible.onPressAction: choice.triggered()
         implicitHeight: 44
         contentItem: Row {
             spacing: 12
@@ -45,27 +46,15 @@ ScreenPage {
 
     // Saving the shown results as a file: a spreadsheet or a printable document.
     trailing: Component {
-        ToolButton {
+        IconButton {
             id: exportAction
             objectName: "exportAction"
             visible: screen.canExport
             enabled: !screen.exporting
-            implicitWidth: 44
-            implicitHeight: 44
-            Accessible.name: AppState.t("export_results")
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: AppState.t("export_results")
-            contentItem: Icon { name: "file_download"; color: KelvoraTheme.ink }
-            background: Rectangle {
-                radius: 22
-                color: exportAction.hovered || exportAction.visualFocus ? KelvoraTheme.brandTint : "transparent"
-                border.width: exportAction.visualFocus ? 2 : 0
-                border.color: KelvoraTheme.brand
-            }
+            text: AppState.t("export_results")
+            iconName: "file_download"
+            showTip: true
             onClicked: exportMenu.open()
-            // Enter opens the menu as Space does (the menu's own choices take Enter already).
-            Keys.onReturnPressed: exportMenu.open()
-            Keys.onEnterPressed: exportMenu.open()
 
             Menu {
                 id: exportMenu

@@ -13,19 +13,11 @@ ScreenPage {
     VoterHome { id: screen }
 
     trailing: Component {
-        ToolButton {
-            id: resultsAction
+        IconButton {
             objectName: "resultsAction"
-            implicitWidth: 44
-            implicitHeight: 44
-            Accessible.name: AppState.t("results")
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.text: AppState.t("results")
-            contentItem: Icon { name: "bar_chart"; color: KelvoraTheme.ink }
-            background: Rectangle {
-                radius: 22
-                color: resultsAction.hovered || resultsAction.visualFocus ? KelvoraTheme.brandTint : "transparent"
-            }
+            text: AppState.t("results")
+            iconName: "bar_chart"
+            showTip: true
             onClicked: page.openResults()
         }
     }

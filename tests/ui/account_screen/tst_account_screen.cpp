@@ -2,6 +2,7 @@
 // rows and logging out, through the screen's class and through its page.
 #include "interface_harness.h"
 #include "page_harness.h"
+#include "round_trip.h"
 #include "ui/account_screen/account_screen.h"
 #include "ui/shell/shell.h"
 #include "wait.h"
@@ -196,19 +197,27 @@ private slots:
             QVERIFY2(texts.contains(h.state->t(key, {})), key);
 
         // The log-in button opens the login page on the same stack; pressed from the keyboard, the
-        // keyboard follows: Tab goes on in the new page, not from the button of the page it covers.
+        // keyboard follows: it starts in the new page's first field, and Tab goes on in that page, not
+        // from the button of the page it covers.
         QQuickItem *login = h.find("profileLogin");
         login->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(h.window.get(), Qt::Key_Space);
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->objectName(), QStringLiteral("loginPage"));
         QVERIFY(h.settled());
-        QQuickItem *focus = h.window->activeFocusItem();
-        QVERIFY(focus == h.top() || h.top()->isAncestorOf(focus));
+        QTRY_VERIFY(h.find("identifier")->hasActiveFocus());
         QTest::keyClick(h.window.get(), Qt::Key_Tab);
-        focus = h.window->activeFocusItem();
+        QQuickItem *focus = h.window->activeFocusItem();
         QVERIFY(focus && h.top()->isAncestorOf(focus));
-        QCOMPARE(PageHarness::accessibleName(focus), QStringLiteral("Rudi"));
+        QCOMPARE(PageHarness::accessibleName(focus), QStringLiteral("Nenosiri"));
+
+        // Closing the page (the root view's back action) leaves the focus, shown, on the button that
+        // opened it.
+        h.back();
+        QTRY_COMPARE(h.depth(), 2);
+        QVERIFY(h.settled());
+        QTRY_VERIFY(login->hasActiveFocus());
+        QVERIFY(login->property("visualFocus").toBool());
     }
 
     void signedInPageShowsTheProfile()
@@ -248,7 +257,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         h.click(h.find("dialogCancel"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTest::qWait(100);
+        roundTrip(*h.state, h.server);
         QVERIFY(h.server.requestsFor("logout").isEmpty());
         QVERIFY(h.state->account());
 
@@ -300,7 +309,7 @@ private slots:
         QTRY_VERIFY(ui.find("lang_en"));
         QQuickItem *english = ui.find("lang_en");
         QTRY_VERIFY(english->isVisible() && english->width() > 0);
-        QTest::qWait(50);
+        QVERIFY(PageHarness::waitSettled(ui.window));
         const QPointF centre = english->mapToScene(QPointF(english->width() / 2, english->height() / 2));
         QTest::mouseClick(ui.window, Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE(ui.state->lang(), QStringLiteral("en"));
@@ -309,6 +318,25 @@ private slots:
         QTRY_COMPARE(ui.find("accountPage")->property("title").toString(), QStringLiteral("Account"));
         QVERIFY(ui.find("lang_en")->property("selected").toBool());
         QCOMPARE(shell->current(), 4);
+    }
+
+    // With a screen reader alone: the link rows, the notifications switch, the language buttons and
+    // "Ingia" answer its press action.
+    void screenReaderPressesTheControls()
+    {
+        PageHarness h;
+        QVERIFY(h.open(pageUrl));
+        h.fakes.urls.opened.clear();
+        QVERIFY(PageHarness::pressAction(h.find("link_support")));
+        QCOMPARE(h.fakes.urls.opened, QList<QUrl>{QUrl(h.state->site() + "support")});
+        QVERIFY(PageHarness::pressAction(h.find("notifySwitch")));
+        QTRY_VERIFY(!h.state->notifications().enabled());
+        QVERIFY(!h.find("notifySwitch")->property("checked").toBool());
+        QVERIFY(PageHarness::pressAction(h.find("lang_en")));
+        QTRY_COMPARE(h.state->lang(), QStringLiteral("en"));
+        QTRY_COMPARE(h.page()->property("title").toString(), QStringLiteral("Account"));
+        QVERIFY(PageHarness::pressAction(h.find("profileLogin")));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("loginPage"));
     }
 
     void linkRowsAndKeyboard()

@@ -89,6 +89,29 @@ private slots:
         QCOMPARE(h.state->type(), QStringLiteral("voter"));
     }
 
+    // Each field has a name of its own (the show toggle is not the password), the keyboard starts in the
+    // first one, and a screen reader's press action on "Ingia" logs in.
+    void fieldsAreNamedAndTheScreenReaderLogsIn()
+    {
+        PageHarness h;
+        h.server.script("login", Reply::json(voterAnswer));
+        QVERIFY(h.open(pageUrl));
+        QTRY_VERIFY(h.find("identifier")->hasActiveFocus());
+        QCOMPARE(PageHarness::accessibleName(h.find("identifier")), h.state->t("phone_or_email", {}));
+        QCOMPARE(PageHarness::accessibleName(h.find("password")), QStringLiteral("Nenosiri"));
+        QCOMPARE(PageHarness::accessibleName(h.find("eye")), QStringLiteral("Onyesha nenosiri"));
+
+        for (const QChar c : QStringLiteral("0712345678"))
+            QTest::keyClick(h.window.get(), c.toLatin1());
+        typeInto(h, "password", "kura1234");
+        QSignalSpy closed(h.page(), SIGNAL(closed(bool)));
+        QVERIFY(PageHarness::pressAction(h.find("loginButton")));
+        QTRY_COMPARE(closed.size(), 1);
+        const QJsonObject body = bodyOf(h.server.requestsFor("login").at(0));
+        QCOMPARE(body.value("identifier").toString(), QStringLiteral("0712345678"));
+        QCOMPARE(body.value("password").toString(), QStringLiteral("kura1234"));
+    }
+
     void enterDuringALoginDoesNothing()
     {
         PageHarness h;
@@ -232,7 +255,7 @@ private slots:
         auto *shell = qobject_cast<Shell *>(ui.rootObject("shell"));
         shell->setCurrent(tab);
         QTRY_VERIFY(ui.find(from));
-        QTest::qWait(50);
+        QVERIFY(PageHarness::waitSettled(ui.window));
         clickOn(ui.window, buttonWithText(ui.find(from), QStringLiteral("Log in")));
         QTRY_VERIFY(ui.find("loginPage"));
         // The page takes no input until its push transition has ended.
@@ -262,8 +285,9 @@ private slots:
         h.state->setLang(QStringLiteral("en"));
         QVERIFY(h.open(pageUrl, 1280, 800));
         const QStringList names = h.tabOrder();
-        QCOMPARE(names, (QStringList{"Back", "Phone or email", "Password", "Password", "Log in", "Forgot password?",
-                                     "Join an election", "Create a voting room"}));
+        // From the first field, where the page starts.
+        QCOMPARE(names, (QStringList{"Password", "Show password", "Log in", "Forgot password?", "Join an election",
+                                     "Create a voting room", "Back", "Phone or email"}));
 
         h.click(h.find("forgotPassword"));
         h.click(h.find("joinElection"));

@@ -2,6 +2,7 @@
 // while and after the service answers, and what happens to a screen that is gone before the answer.
 #include "core/app_state.h"
 #include "fakes.h"
+#include "round_trip.h"
 #include "scripted_server.h"
 #include "ui/auth_screens/choose_account_screen.h"
 #include "ui/auth_screens/login_screen.h"
@@ -171,10 +172,11 @@ private slots:
         QSignalSpy loggedIn(&screen, &LoginScreen::loggedIn);
         screen.submit();
         screen.submit();
-        QTest::qWait(100);
+        // Once more while the first is at the service.
+        QTRY_COMPARE(s.server.requestsFor("login").size(), 1);
         screen.submit();
         QVERIFY(loggedIn.wait());
-        QTest::qWait(200);
+        roundTrip(*s.state, s.server);
         QCOMPARE(s.server.requestsFor("login").size(), 1);
         QCOMPARE(loggedIn.size(), 1);
     }
@@ -232,12 +234,22 @@ private slots:
         Reply slow = Reply::json(wrongAnswer, 400);
         slow.delayMs = 200;
         s.server.script("login", slow);
+        Toasts toasts(nullptr);
+        QSignalSpy toasted(&toasts, &Toasts::changed);
+        QSignalSpy sessionChanged(s.state.get(), &AppState::changed);
         auto *screen = new LoginScreen;
         screen->setState(s.state.get());
+        screen->setToasts(&toasts);
         screen->submit();
         delete screen;
         QTRY_COMPARE(s.server.requestsFor("login").size(), 1);
-        QTest::qWait(400); // the refusal arrives for a screen that is gone
+        // The refusal went out and the client has read it for a screen that is gone (the connection is
+        // parked in the same turn that hands the answer on).
+        QTRY_COMPARE(s.server.repliesSent(), 1);
+        QTRY_COMPARE(s.state->api().idleConnections(), 1);
+        QCOMPARE(toasted.size(), 0);
+        QCOMPARE(sessionChanged.size(), 0);
+        QVERIFY(!s.state->account());
     }
 
     void choiceRowsAndKeys()

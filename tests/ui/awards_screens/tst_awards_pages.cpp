@@ -39,18 +39,6 @@ QList<QQuickItem *> shownOnly(const QList<QQuickItem *> &items)
     return out;
 }
 
-// A screen reader's press action on the item, as the accessibility bus offers and calls it; false when
-// the item does not offer it.
-bool press(QQuickItem *item)
-{
-    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-        return false;
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    return true;
-}
-
 // The scrolling view the item sits in, or null.
 QQuickItem *scrollerOf(QQuickItem *item)
 {
@@ -250,14 +238,14 @@ private slots:
             if (card->property("tappable").isValid() && card->property("info").toMap().value("id") == "12")
                 awardCard = card;
         }
-        QVERIFY(press(awardCard));
+        QVERIFY(PageHarness::pressAction(awardCard));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->property("awardId").toString(), QString("12"));
         QTRY_VERIFY(h.find("awardName", h.top()));
         QVERIFY(h.settled());
 
         QQuickItem *nomineeCard = h.all("posterButton", h.top()).at(0)->parentItem()->parentItem();
-        QVERIFY(press(nomineeCard));
+        QVERIFY(PageHarness::pressAction(nomineeCard));
         QTRY_COMPARE(h.depth(), 4);
         QCOMPARE(h.top()->property("kind").toString(), QString("campaign"));
     }
@@ -348,7 +336,8 @@ private slots:
         h.server.script("award", Reply::json(awardsFixture("award_voting.json")));
         QVERIFY(h.open(awardPage, 420, 400, {{"awardId", "12"}}));
         QTRY_VERIFY(h.find("awardName"));
-        QTest::qWait(200); // the card grid places its tiles on the next frame
+        // The card grid places its tiles on the next frame.
+        QVERIFY(PageHarness::waitSettled(h.window.get()));
         h.page()->forceActiveFocus();
         QStringList reached;
         qreal furthest = 0;
@@ -369,7 +358,7 @@ private slots:
     }
 
     // The notice after a vote takes the focus, so a keyboard user reaches "Make a poster" before it goes;
-    // Escape dismisses it and leaves the page open, with the focus back on the page.
+    // Escape dismisses it and leaves the page open, with the focus back on the page; Enter makes the poster.
     void voteNoticeTakesTheFocusAndEscapeDismissesIt()
     {
         UiHarness ui;
@@ -406,6 +395,16 @@ private slots:
         QCOMPARE(stack->property("depth").toInt(), 2);
         QVERIFY(PageHarness::shown(page));
         QVERIFY(ui.window->activeFocusItem() && page->isAncestorOf(ui.window->activeFocusItem()));
+
+        // Shown again, Enter takes the offer: the voted poster opens.
+        screen->voteEnded(QString(), award, QStringLiteral("Msanii Bora wa Kiume"),
+                          {{"id", 501}, {"name", "Jabali Sauti"}});
+        QTRY_VERIFY(ui.find("posterMake"));
+        QTRY_COMPARE(ui.window->activeFocusItem(), ui.find("posterMake"));
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        QCOMPARE(stack->property("currentItem").value<QQuickItem *>()->property("kind").toString(),
+                 QStringLiteral("voted"));
     }
 
     // Hundreds of awards or nominees: only the cards in sight (and at most as many more) are made, down to

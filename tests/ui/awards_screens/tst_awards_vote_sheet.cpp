@@ -3,9 +3,11 @@
 // page with the notice that follows a confirmed vote.
 #include "awards_fixtures.h"
 #include "page_harness.h"
+#include "round_trip.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/vote_sheet.h"
 #include "ui/common/loader.h"
+#include "ui/common/toasts.h"
 #include "wait.h"
 
 #include <QElapsedTimer>
@@ -188,12 +190,21 @@ private slots:
     {
         PageHarness h;
         h.server.script("vote_api", delayed(codeSent, 150));
+        Toasts toasts(nullptr);
+        QSignalSpy toasted(&toasts, &Toasts::changed);
+        QSignalSpy sessionChanged(h.state.get(), &AppState::changed);
         auto *sheet = new VoteSheet;
         prepare(*sheet, h);
+        sheet->setToasts(&toasts);
         sheet->send();
         delete sheet;
         QTRY_COMPARE(h.server.requestsFor("vote_api").size(), 1);
-        QTest::qWait(300); // the answer comes and must not touch the sheet
+        // The answer went out and the client has read it for a sheet that is gone (the connection is
+        // parked in the same turn that hands the answer on).
+        QTRY_COMPARE(h.server.repliesSent(), 1);
+        QTRY_COMPARE(h.state->api().idleConnections(), 1);
+        QCOMPARE(toasted.size(), 0);
+        QCOMPARE(sessionChanged.size(), 0);
     }
 
     // On the award page: the sheet from a nominee's vote button, through both steps, to the notice.
@@ -307,7 +318,7 @@ private slots:
 
         screen.voteEnded(QVariant(), award, "Msanii", nominee); // closed without a vote
         QVERIFY(!screen.noticeShown());
-        QTest::qWait(30);
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("award").size(), 1);
 
         screen.setNoticeMs(300);

@@ -1,10 +1,11 @@
 #include "core/app_state.h"
 #include "fakes.h"
+#include "page_harness.h"
 #include "scripted_server.h"
 #include "ui/common/gradient_box.h"
+#include "ui/common/toasts.h"
 #include "ui/shell/app_ui.h"
 
-#include <QAccessible>
 #include <QBuffer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,9 +15,9 @@
 
 #include <memory>
 
-// The kit's controls as a keyboard and a screen reader use them: Enter and Space press every button,
-// the confirmation shows where its focus is, and the cards answer the screen reader's press action; and
-// the pictures of the avatars, kept at the size they are shown.
+// The kit's controls as a keyboard and a screen reader use them: Enter, Space and the screen reader's
+// press action press every button, the confirmation shows where its focus is, and the cards answer the
+// screen reader's press action; and the pictures of the avatars, kept at the size they are shown.
 class TestKitControls : public QObject
 {
     Q_OBJECT
@@ -52,49 +53,67 @@ class TestKitControls : public QObject
         QQuickItem *find(const QString &name) const { return window ? window->findChild<QQuickItem *>(name) : nullptr; }
     };
 
-    // The screen reader's press action, as the accessibility bus offers and calls it.
-    static bool press(QQuickItem *item)
-    {
-        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
-        QAccessibleActionInterface *actions = face ? face->actionInterface() : nullptr;
-        if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-            return false;
-        actions->doAction(QAccessibleActionInterface::pressAction());
-        return true;
-    }
-
 private slots:
     void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
 
-    void enterAndSpacePressEveryButton_data()
+    // Every pressable control of the kit takes Return, keypad Enter, Space and a screen reader's press
+    // action, once each, and none of them while disabled.
+    void everyButtonIsPressedByKeysAndTheScreenReader_data()
     {
-        QTest::addColumn<QByteArray>("button");
-        QTest::addColumn<int>("key");
-        const QList<QByteArray> kinds{"FilledButton", "TonalButton", "TextButton", "OutlinedButton", "BusyButton"};
-        const QList<QPair<const char *, int>> keys{
-            {"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
-        for (const QByteArray &kind : kinds) {
-            for (const auto &[name, key] : keys)
-                QTest::addRow("%s, %s", kind.constData(), name) << kind << key;
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key"); // 0: the screen reader's press action
+        const QList<std::tuple<const char *, QByteArray, const char *>> controls{
+            {"FilledButton", "FilledButton { objectName: \"button\"; text: \"Ingia\"; onClicked: presses++ }",
+             "button"},
+            {"TonalButton", "TonalButton { objectName: \"button\"; text: \"Ingia\"; onClicked: presses++ }", "button"},
+            {"TextButton", "TextButton { objectName: \"button\"; text: \"Ingia\"; onClicked: presses++ }", "button"},
+            {"OutlinedButton",
+             "OutlinedButton { objectName: \"button\"; text: \"Copy link\"; iconName: \"content_copy\";"
+             " onClicked: presses++ }",
+             "button"},
+            {"BusyButton", "BusyButton { objectName: \"button\"; text: \"Save\"; onClicked: presses++ }", "button"},
+            {"IconButton",
+             "IconButton { objectName: \"button\"; text: \"Results\"; iconName: \"bar_chart\"; onClicked: presses++ }",
+             "button"},
+            {"title bar's back", "TitleBar { width: 400; title: \"Results\"; canGoBack: true; onBack: presses++ }",
+             "backButton"},
+            {"ChoiceCard",
+             "ChoiceCard { objectName: \"button\"; width: 400; label: \"Asha\"; tabStop: true; onClicked: presses++ }",
+             "button"},
+        };
+        const QList<QPair<const char *, int>> ways{
+            {"Return", Qt::Key_Return}, {"keypad Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}, {"press action", 0}};
+        for (const auto &[kind, control, target] : controls) {
+            for (const auto &[way, key] : ways)
+                QTest::addRow("%s, %s", kind, way) << control << QString::fromLatin1(target) << key;
         }
     }
-    void enterAndSpacePressEveryButton()
+    void everyButtonIsPressedByKeysAndTheScreenReader()
     {
-        QFETCH(QByteArray, button);
+        QFETCH(QByteArray, control);
+        QFETCH(QString, target);
         QFETCH(int, key);
-        Scene scene(button + " { objectName: \"button\"; text: \"Try again\"; property int presses: 0;"
-                             " onClicked: presses++ }");
+        Scene scene("property int presses: 0\n" + control);
         QVERIFY(scene.window);
-        QQuickItem *item = scene.find(QStringLiteral("button"));
+        QQuickItem *item = scene.find(target);
         QVERIFY(item);
-        item->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(item->hasActiveFocus());
-        QTest::keyClick(scene.window.get(), Qt::Key(key));
-        QCOMPARE(item->property("presses").toInt(), 1);
-        // A disabled button takes no key.
+        const auto pressIt = [&] {
+            if (key == 0)
+                return PageHarness::pressAction(item);
+            item->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(scene.window.get(), Qt::Key(key));
+            return true;
+        };
+        if (key != 0) {
+            item->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(item->hasActiveFocus());
+        }
+        QVERIFY2(pressIt(), "the press action is not offered");
+        QCOMPARE(scene.window->property("presses").toInt(), 1);
         item->setEnabled(false);
-        QTest::keyClick(scene.window.get(), Qt::Key(key));
-        QCOMPARE(item->property("presses").toInt(), 1);
+        pressIt();
+        QCOMPARE(scene.window->property("presses").toInt(), 1);
     }
 
     // A page that handles Enter on a button itself (the login's submit) is not pressed twice.
@@ -146,17 +165,49 @@ private slots:
         QVERIFY(scene.window);
         QQuickItem *tap = scene.find(QStringLiteral("tapCard"));
         QVERIFY(tap);
-        QVERIFY(press(tap));
+        QVERIFY(PageHarness::pressAction(tap));
         QCOMPARE(tap->parentItem()->property("taps").toInt(), 1);
 
         QQuickItem *stack = scene.find(QStringLiteral("stack"));
         QQuickItem *live = scene.find(QStringLiteral("liveCard"));
         QVERIFY(live);
-        QVERIFY(press(live));
+        QVERIFY(PageHarness::pressAction(live));
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         auto *opened = stack->property("currentItem").value<QQuickItem *>();
         QCOMPARE(opened->objectName(), QStringLiteral("AwardScreenPage"));
         QCOMPARE(opened->property("awardId").toString(), QStringLiteral("12"));
+    }
+
+    // A toast raised while a sheet or a dialog is open ("Link copied" from the TV sheet) is drawn above it
+    // and its dimming, not under them.
+    void toastsShowAbovePopups_data()
+    {
+        QTest::addColumn<QByteArray>("popup");
+        QTest::newRow("sheet") << QByteArray(
+            "Popup { objectName: \"popup\"; modal: true; width: 420; height: 360; y: 240;"
+            " background: Rectangle { color: \"white\" } }");
+        QTest::newRow("dialog") << QByteArray(
+            "ConfirmDialog { objectName: \"popup\"; heading: \"Log out?\"; confirmText: \"Log out\" }");
+    }
+    void toastsShowAbovePopups()
+    {
+        QFETCH(QByteArray, popup);
+        Scene scene(popup + "\nToastView {}");
+        QVERIFY(scene.window);
+        auto *sheet = scene.window->findChild<QObject *>(QStringLiteral("popup"));
+        QVERIFY(sheet);
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        Toasts *toasts = Toasts::of(scene.window.get());
+        QVERIFY(toasts);
+        toasts->show(QStringLiteral("Link copied"), true);
+        QQuickItem *toast = scene.find(QStringLiteral("toast"));
+        QVERIFY(toast);
+        QTRY_VERIFY(toast->isVisible());
+        QVERIFY(sheet->property("visible").toBool());
+        // Drawn: the toast's own colour at its corner, where no text or icon is.
+        const QPoint corner = toast->mapToScene(QPointF(toast->width() - 4, toast->height() / 2)).toPoint();
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(corner), QColor(QStringLiteral("#20B486")));
     }
 
     // An avatar keeps its picture at the size that covers the box (a list of thousands of rows would

@@ -150,8 +150,9 @@ private slots:
         QFETCH(bool, save);
         QFETCH(QVariant, answer);
         Host host;
-        QVERIFY(host.ask("Ask.askText(host, 'Add a position', r => take(r), "
-                         "{ hint: 'e.g. Chairperson', initial: 'Chair' })"));
+        QObject *dialog = host.ask("Ask.askText(host, 'Add a position', r => take(r), "
+                                   "{ hint: 'e.g. Chairperson', initial: 'Chair' })");
+        QVERIFY(dialog);
         QQuickItem *field = host.named("askTextField");
         QVERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("text").toString(), QStringLiteral("Chair"));
@@ -159,7 +160,8 @@ private slots:
         QMetaObject::invokeMethod(field, "selectAll");
         host.type(typed);
         host.key(Qt::Key_Return);
-        QTest::qWait(50);
+        // Still open, and not closing (a dialog that closes is no longer `opened` from the start).
+        QVERIFY(dialog->property("opened").toBool());
         QVERIFY(host.recorder.answers.isEmpty());
         host.h.click(host.named(save ? "dialogSave" : "dialogCancel"));
         QVERIFY(host.answered());

@@ -1,6 +1,7 @@
 // The decision page offscreen: the SMS steps typed and pressed as a user would, the member's one press,
 // an upcoming decision and sharing.
 #include "member_harness.h"
+#include "page_harness.h"
 
 #include "ui/common/loader.h"
 #include "ui/decision_screen/decision_screen.h"
@@ -34,7 +35,8 @@ struct DecisionPage
         screen = page ? page->property("screen").value<DecisionScreen *>() : nullptr;
         if (!screen || !QTest::qWaitFor([&] { return screen->loader()->hasResult(); }, 5000))
             qWarning("the decision page did not load");
-        QTest::qWait(50);
+        if (!PageHarness::waitSettled(window.get()))
+            qWarning("the decision page did not settle");
     }
     QQuickItem *item(const QString &name) { return find(window.get(), name); }
 };

@@ -1,4 +1,5 @@
 #include "member_harness.h"
+#include "round_trip.h"
 
 #include "ui/common/loader.h"
 #include "ui/decision_screen/decision_screen.h"
@@ -292,8 +293,11 @@ private slots:
         h.server.script("decision", slow);
         screen->sendCode();
         QTRY_COMPARE(answers(h).size(), 1);
+        const int sent = h.server.repliesSent();
         delete screen.data();
-        QTest::qWait(400);
+        // The answer went out, and a call sent after it comes back after the client has read it.
+        QTRY_COMPARE(h.server.repliesSent(), sent + 1);
+        roundTrip(*h.state, h.server);
         QVERIFY(!h.toasts()->shown());
         QCOMPARE(loads(h).size(), 1);
     }

@@ -1,4 +1,5 @@
 #include "member_harness.h"
+#include "round_trip.h"
 
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 
@@ -308,7 +309,7 @@ private slots:
         screen->cancelVote();
         QVERIFY(!screen->property("pending").isValid());
         screen->confirmVote();
-        QTest::qWait(100);
+        roundTrip(*h.state, h.server);
         QVERIFY(h.server.requestsFor("voter/meeting").isEmpty());
         QVERIFY(!screen->busy());
         delete screen;
@@ -395,14 +396,19 @@ private slots:
         Reply slow = Reply::json("{\"success\":true,\"message\":\"ok\"}");
         slow.delayMs = 500;
         h.server.script("voter/meeting", slow);
+        // The polls that reached the service by the time the post's answer is back: the service holds
+        // the answer for 500 ms, ten ticks.
+        int atAnswer = -1;
+        QObject::connect(screen, &MemberMeetingScreen::changed, screen, [&] {
+            if (atAnswer < 0 && !screen->busy())
+                atAnswer = int(h.server.requestsFor("my_meeting").size());
+        });
         screen->checkIn();
         QVERIFY(screen->busy());
         const int before = h.server.requestsFor("my_meeting").size();
-        QTest::qWait(350);
-        QVERIFY(screen->busy());
-        // A poll sent just before the post may still arrive; no tick during the post sends one.
-        QVERIFY(h.server.requestsFor("my_meeting").size() <= before + 1);
         QTRY_VERIFY(!screen->busy());
+        // A poll sent just before the post may still arrive; no tick during the post sends one.
+        QVERIFY2(atAnswer >= 0 && atAnswer <= before + 1, qPrintable(QString::number(atAnswer - before)));
         QTRY_VERIFY(h.server.requestsFor("my_meeting").size() >= before + 3);
         delete screen;
     }
@@ -500,7 +506,9 @@ private slots:
         }
         delete screen.data();
         const int after = h.server.requestsFor("my_meeting").size();
-        QTest::qWait(600);
+        // What was on its way was answered (to a screen that is gone), and a call sent after it is back.
+        QTRY_VERIFY(h.server.repliesSent() >= int(h.server.requests().size()));
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("my_meeting").size(), after);
         QVERIFY(!h.toasts()->shown());
     }

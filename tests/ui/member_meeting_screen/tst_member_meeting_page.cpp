@@ -1,6 +1,7 @@
 // The meeting page offscreen: the first load and its retry, the votes with their confirmation, and the
 // page going away.
 #include "member_harness.h"
+#include "round_trip.h"
 
 #include "ui/member_meeting_screen/member_meeting_screen.h"
 
@@ -119,12 +120,14 @@ private slots:
         QTest::keyClick(p.window.get(), Qt::Key_Escape);
         QTRY_VERIFY(!p.item("dialogConfirm"));
         QVERIFY(!p.screen->property("pending").isValid());
-        QTest::qWait(100);
+        roundTrip(*h.state, h.server);
         QVERIFY(h.server.requestsFor("voter/meeting").isEmpty());
 
         click(p.item("voteAbstain"));
-        QTRY_VERIFY(p.item("dialogConfirm"));
-        QTest::qWait(300);
+        // A click lands once the question is fully open.
+        auto *question = p.window->findChild<QObject *>(QStringLiteral("confirmVote"));
+        QVERIFY(question);
+        QTRY_VERIFY(question->property("opened").toBool() && p.item("dialogConfirm"));
         click(p.item("dialogConfirm"));
         QTRY_COMPARE(h.server.requestsFor("voter/meeting").size(), 1);
         QCOMPARE(h.formOf("voter/meeting").at(2), (QPair<QString, QString>("choice", "abstain")));
@@ -176,7 +179,9 @@ private slots:
         evaluate(stack, "pop()");
         QTRY_VERIFY(!find(window.get(), "MemberMeetingScreenPage", false));
         const int after = h.server.requestsFor("my_meeting").size();
-        QTest::qWait(700);
+        // The slow poll's answer went out to a page that is gone, and a call sent after it is back.
+        QTRY_VERIFY(h.server.repliesSent() >= int(h.server.requests().size()));
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("my_meeting").size(), after);
     }
 };

@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "fakes.h"
+#include "round_trip.h"
 #include "scripted_server.h"
 #include "ui/common/kit.h"
 #include "ui/common/loader.h"
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(w.toasts.text(), QStringLiteral("The phone is already a member"));
         QVERIFY(!w.toasts.ok());
         QVERIFY(!w.saver->busy());
-        QTest::qWait(50);
+        roundTrip(f.state, f.server);
         QCOMPARE(f.server.requestsFor("things").size(), 3);
     }
 

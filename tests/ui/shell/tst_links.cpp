@@ -166,7 +166,8 @@ private slots:
         if (!sheet.isEmpty()) {
             QTRY_COMPARE(textOf(ui, "voteHeading"), sheet);
         } else {
-            QTest::qWait(100); // a sheet would open right after the award's answer
+            // A sheet opens with the award's answer, which is in by now where there is an award (its name
+            // shows).
             QVERIFY(!ui.find("voteHeading"));
         }
         const QList<ScriptedServer::Request> asked = ui.server.requestsFor(QStringLiteral("find"));
@@ -217,8 +218,11 @@ private slots:
         ui.server.script(QStringLiteral("award"), Reply::json(awardFixture("award_voting.json")));
         ui.state->setLinkRequest(QStringLiteral("kelvora://vote/4CC1EF?n=TM01"));
         QVERIFY(ui.load(420, 860));
-        QTest::qWait(50);
-        QVERIFY(ui.server.requestsFor(QStringLiteral("find")).isEmpty()); // not before the session runs
+        // Not before the session runs: there is no shell to take it yet, the link waits, and nothing was
+        // asked.
+        QVERIFY(!ui.find("narrowShell"));
+        QCOMPARE(ui.state->linkRequest(), QStringLiteral("kelvora://vote/4CC1EF?n=TM01"));
+        QVERIFY(ui.server.requestsFor(QStringLiteral("find")).isEmpty());
         ui.start();
         QTRY_COMPARE(textOf(ui, "voteHeading"), QStringLiteral("Vote for Jabali Sauti"));
         QCOMPARE(shellOf(ui)->current(), 1);

@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 using Reply = ScriptedServer::Reply;
@@ -171,8 +172,14 @@ private slots:
         QTRY_COMPARE(f.server.requestsFor("probe").size(), 1);
         f.probe.loader->reload();
         QTRY_COMPARE(f.probe.loader->result().toString(), QStringLiteral("new"));
-        QTest::qWait(800);
+        QSignalSpy finished(f.probe.loader, &Loader::finished);
+        // The late answer went out, and the client has read it: no load is under way any more, and both
+        // connections are idle again (a connection is parked in the same turn that hands its answer on).
+        QTRY_COMPARE(f.server.repliesSent(), 2);
+        QTRY_COMPARE(f.state.api().idleConnections(), 2);
+        QVERIFY(!f.probe.loader->loading() && !f.probe.loader->reloading());
         QCOMPARE(f.probe.loader->result().toString(), QStringLiteral("new"));
+        QCOMPARE(finished.size(), 0);
     }
 };
 

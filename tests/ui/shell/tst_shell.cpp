@@ -1,4 +1,5 @@
 #include "interface_harness.h"
+#include "round_trip.h"
 #include "shell_probe.h"
 #include "ui/shell/app_ui.h"
 #include "ui/shell/shell.h"
@@ -200,6 +201,56 @@ private slots:
         QTRY_VERIFY(ui.find("OrganizerHomePage"));
     }
 
+    // Signing out asks the service nothing more for the account that left (its own screen, the ballot
+    // or the dashboard, would be refused): nothing at all goes out after the logout, in either layout,
+    // whether the own tab was shown or not.
+    void signingOutSendsNothingAfterTheLogout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QJsonObject>("account");
+        QTest::addColumn<QString>("load");
+        QTest::addColumn<int>("tabAtLogout");
+        for (const auto &[layout, width] : {std::pair{"narrow", 420}, std::pair{"wide", 1280}}) {
+            QTest::addRow("%s, member from the account tab", layout)
+                << width << account("voter", {{"type", "private"}}) << "ballot" << 4;
+            QTest::addRow("%s, organizer from the account tab", layout)
+                << width << account("admin") << "dashboard" << 4;
+            QTest::addRow("%s, member on the own tab", layout)
+                << width << account("voter", {{"type", "private"}}) << "ballot" << 3;
+        }
+    }
+    void signingOutSendsNothingAfterTheLogout()
+    {
+        QFETCH(int, width);
+        QFETCH(QJsonObject, account);
+        QFETCH(QString, load);
+        QFETCH(int, tabAtLogout);
+        UiHarness ui;
+        ui.scriptAccount(account);
+        ui.server.script(load, ScriptedServer::Reply::json("{\"success\":true}"));
+        ui.server.script("logout", ScriptedServer::Reply::json("{\"success\":true}"));
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        Shell *shell = shellOf(ui);
+        shell->setCurrent(3);
+        QTRY_COMPARE(loads(ui, load), 1);
+        shell->setCurrent(tabAtLogout);
+
+        await(ui.state->logout());
+        QCOMPARE(shell->ownScreen(), Shell::Guest);
+        QTRY_VERIFY(allNamed(ui, "guestPage").size() + allNamed(ui, "guestProfile").size() > 0);
+        roundTrip(*ui.state, ui.server);
+        QStringList after;
+        bool out = false;
+        for (const ScriptedServer::Request &request : ui.server.requests()) {
+            const QString what = request.action().isEmpty() ? request.path : request.action();
+            if (out && !isRoundTrip(request))
+                after << what;
+            out = out || what == QLatin1String("logout");
+        }
+        QVERIFY2(after.isEmpty(), qPrintable("sent after the logout: " + after.join(", ")));
+    }
+
     void voteButtonSelectsTheVoteTabWithItsIconCentred()
     {
         UiHarness ui;
@@ -236,12 +287,13 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         QTRY_VERIFY(!stack->property("busy").toBool());
         QQuickItem *page = stack->property("currentItem").value<QQuickItem *>();
+        // The page starts in its first field; the focus given to the page goes there too.
         page->forceActiveFocus();
+        QCOMPARE(ui.window->activeFocusItem()->objectName(), QStringLiteral("identifier"));
         QTest::keyClick(ui.window, Qt::Key_Tab);
         QQuickItem *focus = ui.window->activeFocusItem();
         QVERIFY(focus && page->isAncestorOf(focus));
-        QTest::keyClick(ui.window, Qt::Key_Tab);
-        QCOMPARE(ui.window->activeFocusItem()->objectName(), QStringLiteral("identifier"));
+        QCOMPARE(focus->objectName(), QStringLiteral("password"));
     }
 
     void tabRequestSelectsTheTabAndIsReset()
@@ -292,6 +344,40 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(ui.window));
         QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    // Escape closes the page where the keyboard is, and the focus goes back, shown, to the control that
+    // opened it, in either layout.
+    void escapeLeavesTheFocusWhereThePersonWas_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1280;
+    }
+    void escapeLeavesTheFocusWhereThePersonWas()
+    {
+        QFETCH(int, width);
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(width, 800));
+        ui.start();
+        ui.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        shellOf(ui)->setCurrent(4);
+        QTRY_VERIFY(ui.find("profileLogin"));
+        QQuickItem *login = ui.find("profileLogin");
+        QQuickItem *stack = stackOf(login);
+        login->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui.window, Qt::Key_Return);
+        QTRY_VERIFY(ui.find("loginPage"));
+        QVERIFY(settled(stack));
+        QTRY_VERIFY(ui.find("identifier") && ui.find("identifier")->hasActiveFocus());
+
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QVERIFY(settled(stack));
+        QTRY_VERIFY(login->hasActiveFocus());
+        QVERIFY(login->property("visualFocus").toBool());
     }
 
     // F5 and Ctrl+R reload the page on top through its loading frame; the meeting page follows the

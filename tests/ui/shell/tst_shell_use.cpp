@@ -7,11 +7,26 @@
 #include <QPointer>
 #include <QTest>
 
+#include <cmath>
+
 // The shell as a person uses it: crossing the 980 width with pages open, the tab entries from the
-// keyboard and a screen reader, and the brand's colours on the toolkit's own controls.
+// keyboard and a screen reader, the focus ring of the selected side-bar row, and the brand's colours on the toolkit's
+// own controls.
 class TestShellUse : public QObject
 {
     Q_OBJECT
+
+    // The contrast ratio of two colours, as the accessibility guidelines reckon it (1 to 21).
+    static double contrast(const QColor &a, const QColor &b)
+    {
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    }
 
     static Shell *shellOf(const UiHarness &ui) { return qobject_cast<Shell *>(ui.rootObject("shell")); }
     static qsizetype loads(const UiHarness &ui, const QString &action) { return ui.server.requestsFor(action).size(); }
@@ -114,6 +129,45 @@ private slots:
             QTest::keyClick(ui.window, way == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Enter);
         }
         QCOMPARE(shellOf(ui)->current(), 1);
+    }
+
+    // The keyboard focus on the selected side-bar row (a white row on the brand-coloured bar) is as
+    // plain as on the others: the pixels its ring changes contrast 3:1 both with what they were and with
+    // the bar around the row, so the ring does not melt into the bar.
+    void selectedSideBarRowShowsItsFocus()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        QVERIFY(ui.load(1280, 800));
+        ui.start();
+        QTRY_VERIFY(tabEntry(ui, "Home") && tabEntry(ui, "Awards"));
+        QQuickItem *home = tabEntry(ui, "Home");
+        QVERIFY(home->property("selected").toBool());
+        const QRect bar = sceneRect(ui.find("sideBar")).toAlignedRect();
+        const QRect area = sceneRect(home).toAlignedRect().adjusted(-5, -5, 5, 5) & bar;
+
+        tabEntry(ui, "Awards")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!home->hasActiveFocus());
+        const QImage before = ui.window->grabWindow();
+        home->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(home->property("visualFocus").toBool());
+        const auto ringPixels = [&] {
+            const QImage after = ui.window->grabWindow();
+            int ring = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const QColor barColour = before.pixelColor(bar.left() + 2, y);
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor was = before.pixelColor(x, y);
+                    const QColor is = after.pixelColor(x, y);
+                    if (contrast(was, is) >= 3 && contrast(is, barColour) >= 3)
+                        ++ring;
+                }
+            }
+            return ring;
+        };
+        // At least a line of one pixel all round the row.
+        const int perimeter = 2 * (home->width() + home->height());
+        QTRY_VERIFY2(ringPixels() >= perimeter, qPrintable(QString::number(ringPixels())));
     }
 
     // The controls that the kit does not draw itself (spinners, progress and scroll bars) take the

@@ -70,9 +70,10 @@ private slots:
         Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
         slow.delayMs = 400;
         ui.server.rescript("hello", slow);
+        const qsizetype greetings = ui.server.requestsFor("hello").size();
         startOf(ui)->startAgain();
         // The panel stays as it was while the new attempt runs.
-        QTest::qWait(100);
+        QTRY_COMPARE(ui.server.requestsFor("hello").size(), greetings + 1);
         QVERIFY(ui.find("startFailure"));
         QCOMPARE(ui.find("startFailure")->property("text").toString(), message);
         QTRY_VERIFY(ui.find("narrowShell"));

@@ -2,6 +2,7 @@
 // members-only codes, the log-in dialog and its refocus delay, and the page's keyboard handling.
 #include "awards_fixtures.h"
 #include "page_harness.h"
+#include "round_trip.h"
 #include "ui/common/loader.h"
 #include "ui/common/toasts.h"
 #include "ui/vote_screen/vote_screen.h"
@@ -104,7 +105,7 @@ private slots:
         QSignalSpy left(&screen, &VoteScreen::leaveField);
         screen.setCode(code);
         screen.find();
-        QTest::qWait(50);
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("find").size(), 0);
         QCOMPARE(left.size(), 0);
         QVERIFY(!screen.busy());
@@ -178,7 +179,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         screen.dialogClosed();
-        QTest::qWait(250);
+        // Not at once, and not before its time: the clock started before the dialog closed.
         QVERIFY(!screen.fieldFocusable());
         QTRY_VERIFY(screen.fieldFocusable());
         QVERIFY(clock.elapsed() >= VoteScreen::refocusMs);
@@ -222,7 +223,7 @@ private slots:
         if (!award.isEmpty())
             QCOMPARE(awards.at(0).at(0).toString(), award);
         QCOMPARE(ballots.size(), ballot ? 1 : 0);
-        QTest::qWait(30);
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("find").size(), 0);
         // The card opens the same.
         screen.openMine();
@@ -354,13 +355,14 @@ private slots:
         h.click(h.find("dialogLogin"));
         QTRY_COMPARE(h.depth(), 3);
         QCOMPARE(h.top()->objectName(), QString("loginPage"));
-        // The keyboard goes on in the login page, not in the covered tab or the closed dialog.
+        // The keyboard goes on in the login page (from its first field), not in the covered tab or the
+        // closed dialog.
         QVERIFY(h.settled());
         QTRY_VERIFY(h.page()->property("screen").value<VoteScreen *>()->fieldFocusable()); // past the refocus delay
         QTest::keyClick(h.window.get(), Qt::Key_Tab);
         QQuickItem *focus = h.window->activeFocusItem();
         QVERIFY(focus && h.top()->isAncestorOf(focus));
-        QCOMPARE(PageHarness::accessibleName(focus), QString("Back"));
+        QCOMPARE(PageHarness::accessibleName(focus), QString("Password"));
     }
 
     void pageVoterCardAndLiveCards()

@@ -1,5 +1,6 @@
 // The ballot and results pages as the member sees them, offscreen.
 #include "member_harness.h"
+#include "page_harness.h"
 
 #include "ui/common/loader.h"
 #include "ui/voter_screens/voter_home.h"
@@ -37,7 +38,8 @@ struct BallotPage
         home = page ? page->property("screen").value<VoterHome *>() : nullptr;
         if (!home || !QTest::qWaitFor([&] { return home->loader()->hasResult(); }, 5000))
             qWarning("the ballot page did not load");
-        QTest::qWait(50);
+        if (!PageHarness::waitSettled(window.get()))
+            qWarning("the ballot page did not settle");
     }
 
     QQuickItem *item(const QString &name) { return find(window.get(), name); }

@@ -1,6 +1,7 @@
 // The election results saved as a spreadsheet file and as a printable PDF, read back the way a spreadsheet
 // program and a PDF reader would; the export action on the results page.
 #include "member_harness.h"
+#include "page_harness.h"
 
 #include "core/i18n.h"
 #include "ui/common/loader.h"
@@ -205,8 +206,8 @@ private slots:
     }
     void pdfHoldsTheResultsAsText()
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                 "pdftotext is not installed (Debian package poppler-utils; scripts/install-deps has it)");
         QFETCH(QString, lang);
         const QDateTime made(QDate(2026, 3, 2), QTime(9, 30));
         const QByteArray pdf = results_export::pdf(lang, sampleResults(), made);
@@ -237,8 +238,8 @@ private slots:
     // Results that are not final say so, and a long list goes on over further pages without losing a row.
     void pdfLongListNotFinal()
     {
-        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(!QStandardPaths::findExecutable("pdftotext").isEmpty(),
+                 "pdftotext is not installed (Debian package poppler-utils; scripts/install-deps has it)");
         QVariantList many;
         for (int i = 1; i <= 90; ++i)
             many.append(candidate(QString("Mgombea %1").arg(i, 2, 10, QChar('0')), 100 - i, 1, false));
@@ -377,7 +378,8 @@ private slots:
         QVERIFY(!plain.canExport());
     }
 
-    // The title bar's export action: named for screen readers, a menu by mouse and by keyboard.
+    // The title bar's export action: named for screen readers, a menu by mouse, by keyboard and by a
+    // screen reader's press action.
     void pageExportAction()
     {
         Harness h;
@@ -409,6 +411,14 @@ private slots:
         QTRY_COMPARE(h.fakes.files.saved.size(), 2);
         QCOMPARE(h.fakes.files.saved.last().request.suffix, QString("csv"));
         QTRY_VERIFY(!find(window.get(), "export_csv"));
+
+        // By a screen reader's press action, on the action and then on a choice.
+        QVERIFY(PageHarness::pressAction(action));
+        QTRY_VERIFY((pdf = find(window.get(), "export_pdf")));
+        QVERIFY(PageHarness::pressAction(pdf));
+        QTRY_COMPARE(h.fakes.files.saved.size(), 3);
+        QCOMPARE(h.fakes.files.saved.last().request.suffix, QString("pdf"));
+        QTRY_VERIFY(!find(window.get(), "export_pdf"));
     }
 };
 

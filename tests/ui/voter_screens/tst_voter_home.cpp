@@ -1,4 +1,5 @@
 #include "member_harness.h"
+#include "round_trip.h"
 
 #include "ui/common/loader.h"
 #include "ui/voter_screens/results_screen.h"
@@ -234,8 +235,11 @@ private slots:
         h.server.script("voter/submit_vote", slow);
         home->submit();
         QTRY_COMPARE(h.server.requestsFor("voter/submit_vote").size(), 1);
+        const int sent = h.server.repliesSent();
         delete home.data();
-        QTest::qWait(400);
+        // The answer went out, and a call sent after it comes back after the client has read it.
+        QTRY_COMPARE(h.server.repliesSent(), sent + 1);
+        roundTrip(*h.state, h.server);
         QVERIFY(!h.toasts()->shown());
         QCOMPARE(h.server.requestsFor("ballot").size(), 1);
     }
