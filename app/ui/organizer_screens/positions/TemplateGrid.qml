@@ -48,7 +48,7 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: [modelData.title, modelData.description, modelData.namesLine]
                                      .filter(s => s.length > 0).join(", ")
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: if (card.enabled) card.clicked()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: root.picked(modelData)

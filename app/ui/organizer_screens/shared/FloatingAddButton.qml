@@ -5,7 +5,7 @@ import Kelvora
 
 // The floating "add" button of an organizer list: a plus and its label, at the bottom right of the page,
 // over the list (whose bottom margin of 96 keeps its last row clear of it).
-Button {
+ButtonBase {
     id: control
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
@@ -16,10 +16,6 @@ Button {
     font.family: KelvoraTheme.font
     font.pixelSize: KelvoraTheme.buttonTextSize
     font.weight: Font.DemiBold
-    Accessible.name: text
-    Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: RowLayout {
         spacing: 8

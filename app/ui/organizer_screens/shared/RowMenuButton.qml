@@ -4,7 +4,7 @@ import Kelvora
 
 // The menu at the end of an organizer list's row: three dots that open the row's actions. `actions` is a
 // list of {key, label, danger}; a pick tells `chosen(key)`. A dangerous action is red.
-ToolButton {
+IconButton {
     id: button
     property var actions: []
     property string label
@@ -12,20 +12,10 @@ ToolButton {
 
     implicitWidth: 40
     implicitHeight: 40
-    Accessible.name: label
-    Accessible.onPressAction: menu.open()
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.text: label
-    contentItem: Icon { name: "more_vert"; color: button.enabled ? KelvoraTheme.ink : KelvoraTheme.muted }
-    background: Rectangle {
-        radius: 20
-        color: button.hovered || button.visualFocus ? KelvoraTheme.brandTint : "transparent"
-        border.width: button.visualFocus ? 2 : 0
-        border.color: KelvoraTheme.brand
-    }
+    text: label
+    iconName: "more_vert"
+    iconColor: enabled ? KelvoraTheme.ink : KelvoraTheme.muted
     onClicked: menu.open()
-    Keys.onReturnPressed: menu.open()
-    Keys.onEnterPressed: menu.open()
 
     Menu {
         id: menu
@@ -48,6 +38,7 @@ ToolButton {
                 objectName: "menu_" + modelData.key
                 text: modelData.label
                 Accessible.name: text
+                Accessible.onPressAction: item.triggered()
                 implicitHeight: 44
                 contentItem: Text {
                     leftPadding: 8
