@@ -1,5 +1,6 @@
 // The organizer's dashboard as the organizer sees it, offscreen, against a scripted service.
 #include "page_harness.h"
+#include "round_trip.h"
 
 #include "ui/common/loader.h"
 #include "ui/common/routes.h"
@@ -47,8 +48,12 @@ struct Dashboard
         screen = h.page() ? h.page()->property("screen").value<OrganizerHome *>() : nullptr;
         if (!screen || !QTest::qWaitFor([&] { return screen->loader()->hasResult(); }, 5000))
             qWarning("the dashboard did not load");
-        QTest::qWait(30);
+        // The grids place their cells on the next frame.
+        if (!PageHarness::waitSettled(h.window.get()))
+            qWarning("the dashboard did not settle");
     }
+    // What the page sent before has reached the server (a check that nothing more was asked for).
+    void roundTrip() { ::roundTrip(*h.state, h.server); }
 
     int loads() const { return int(h.server.requestsFor(QStringLiteral("dashboard")).size()); }
     QQuickItem *tool(const QString &key) const { return h.find(QStringLiteral("tool_") + key); }
@@ -114,7 +119,9 @@ private slots:
         QVERIFY(d.h.settled());
         d.h.back();
         QVERIFY(QTest::qWaitFor([&] { return d.h.depth() == depth; }));
-        QTest::qWait(50);
+        QVERIFY(d.h.settled());
+        QCoreApplication::processEvents();
+        d.roundTrip();
         QCOMPARE(d.loads(), 1);
     }
 
@@ -250,7 +257,7 @@ private slots:
         d.h.click(d.tool("timeline"));
         QVERIFY(QTest::qWaitFor([&] { return d.h.depth() == depth + 1; }));
         QVERIFY(d.h.settled());
-        QTest::qWait(50);
+        d.roundTrip();
         QCOMPARE(d.loads(), 1);
         QVERIFY(d.webPaths().isEmpty());
         d.h.back();
@@ -277,7 +284,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return d.webPaths().size() == 3; }));
         QCOMPARE(d.webPaths().last(), QStringLiteral("live/4CC1EF"));
         QVERIFY(QTest::qWaitFor([&] { return d.sheet() == nullptr; }));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
+        d.roundTrip();
         QCOMPARE(d.loads(), 4);
     }
 

@@ -1,12 +1,14 @@
 // The ballot and results pages as the member sees them, offscreen.
 #include "member_harness.h"
 #include "page_harness.h"
+#include "round_trip.h"
 
 #include "ui/common/loader.h"
 #include "ui/voter_screens/voter_home.h"
 
 #include <QAccessible>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQuickItem>
 
 using namespace members_test;
@@ -240,16 +242,22 @@ private slots:
         click(find(p.window.get(), "resultsAction"));
         QTRY_VERIFY(find(p.window.get(), "ResultsScreenPage"));
         QTRY_VERIFY(find(p.window.get(), "ResultsScreenPage") && h.server.requestsFor("results").size() == 1);
+        QPointer<QObject> results = find(p.window.get(), "ResultsScreenPage");
         evaluate(stack, "pop()");
-        QTRY_VERIFY(!stack->property("busy").toBool());
-        QTest::qWait(200);
+        // Gone, and the loop has turned since (a reload would have gone out then): nothing was asked for.
+        QTRY_VERIFY(!results);
+        QCoreApplication::processEvents();
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("ballot").size(), 3);
 
         // The whole stack goes (a logout) while a decision is open: nothing reloads a ballot that is gone.
         QVERIFY(QMetaObject::invokeMethod(p.page, "openDecision", Q_ARG(QVariant, QVariant(QStringLiteral("9")))));
         QTRY_VERIFY(find(p.window.get(), "DecisionScreenPage"));
+        QPointer<QObject> decision = find(p.window.get(), "DecisionScreenPage");
         evaluate(stack, "clear()");
-        QTest::qWait(400);
+        QTRY_VERIFY(!decision);
+        QCoreApplication::processEvents();
+        roundTrip(*h.state, h.server);
         QCOMPARE(h.server.requestsFor("ballot").size(), 3);
     }
 
