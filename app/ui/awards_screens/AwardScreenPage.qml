@@ -88,7 +88,7 @@ ScreenPage {
                 size: 20
                 color: "white"
             }
-            Text {
+            DataText {
                 objectName: "noticeText"
                 Layout.fillWidth: true
                 text: awardScreen.notice
@@ -103,7 +103,7 @@ ScreenPage {
                 flat: true
                 text: AppState.t("poster_make")
                 Accessible.name: text
-                contentItem: Text {
+                contentItem: DataText {
                     text: makePoster.text
                     color: "white"
                     font.pixelSize: KelvoraTheme.textBody

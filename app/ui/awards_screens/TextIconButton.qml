@@ -23,7 +23,7 @@ Button {
             size: 18
             color: KelvoraTheme.brand
         }
-        Text {
+        DataText {
             text: control.text
             font: control.font
             color: KelvoraTheme.brand

@@ -62,7 +62,7 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 12
 
-        Text {
+        DataText {
             objectName: "voteHeading"
             Layout.fillWidth: true
             text: voteSheet.heading
@@ -75,7 +75,7 @@ Popup {
         }
 
         // Phone step.
-        Text {
+        DataText {
             visible: !voteSheet.codeSent
             text: AppState.t("your_phone")
             font.pixelSize: KelvoraTheme.textSmall
@@ -117,7 +117,7 @@ Popup {
         }
 
         // Code step.
-        Text {
+        DataText {
             visible: voteSheet.codeSent
             text: AppState.t("enter_code")
             font.pixelSize: KelvoraTheme.textSmall
@@ -154,7 +154,7 @@ Popup {
             onClicked: voteSheet.verify()
         }
 
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: AppState.t("sms_note")
             font.pixelSize: KelvoraTheme.textCaption
@@ -179,7 +179,7 @@ Popup {
             color: voteSheet.messageOk ? "#E6F6F0" : KelvoraTheme.errorBox
             Accessible.role: Accessible.AlertMessage
             Accessible.name: voteSheet.message
-            Text {
+            DataText {
                 id: messageText
                 objectName: "messageText"
                 anchors.fill: parent

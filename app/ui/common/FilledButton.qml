@@ -23,7 +23,7 @@ Button {
         }
     }
 
-    contentItem: Text {
+    contentItem: DataText {
         text: control.text
         font: control.font
         color: "white"

@@ -38,7 +38,7 @@ Button {
                 size: 20
                 color: control.tint
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: control.text
                 font: control.font

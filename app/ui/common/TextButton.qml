@@ -24,7 +24,7 @@ Button {
         }
     }
 
-    contentItem: Text {
+    contentItem: DataText {
         text: control.text
         font: control.font
         color: control.tint

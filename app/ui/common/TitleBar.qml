@@ -48,7 +48,7 @@ Rectangle {
             }
             onClicked: bar.back()
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: bar.title
             font.pixelSize: KelvoraTheme.titleSize

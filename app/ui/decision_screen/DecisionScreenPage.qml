@@ -31,7 +31,7 @@ ScreenPage {
                 RowLayout {
                     spacing: 6
                     Icon { name: "balance"; size: 18; color: KelvoraTheme.success }
-                    Text {
+                    DataText {
                         text: body.view.kindLine
                         font.pixelSize: KelvoraTheme.textSmall
                         font.weight: Font.Bold
@@ -39,7 +39,7 @@ ScreenPage {
                         color: KelvoraTheme.success
                     }
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.view.room
@@ -47,7 +47,7 @@ ScreenPage {
                     color: KelvoraTheme.muted
                     wrapMode: Text.Wrap
                 }
-                Text {
+                DataText {
                     objectName: "question"
                     Layout.fillWidth: true
                     text: body.view.question
@@ -58,7 +58,7 @@ ScreenPage {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.view.details
@@ -120,7 +120,7 @@ ScreenPage {
                     title: body.view.resultsTitle
                     icon: "bar_chart"
                 }
-                Text {
+                DataText {
                     objectName: "resultsNote"
                     Layout.fillWidth: true
                     visible: body.view.results !== "bars"
@@ -140,7 +140,7 @@ ScreenPage {
                         winner: modelData.winner
                     }
                 }
-                Text {
+                DataText {
                     objectName: "tie"
                     Layout.fillWidth: true
                     visible: body.view.tie
@@ -160,7 +160,7 @@ ScreenPage {
                     contentItem: RowLayout {
                         spacing: 8
                         Icon { name: "share"; size: 20; color: KelvoraTheme.brand }
-                        Text {
+                        DataText {
                             text: shareButton.text
                             color: KelvoraTheme.brand
                             font.family: KelvoraTheme.font

@@ -64,7 +64,7 @@ Popup {
                     size: 44
                     icon: "tv"
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     text: AppState.t("tv_title")
                     font.pixelSize: KelvoraTheme.titleSize
@@ -75,7 +75,7 @@ Popup {
                     Accessible.name: text
                 }
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: AppState.t("tv_intro")
                 font.pixelSize: KelvoraTheme.textBody
@@ -112,7 +112,7 @@ Popup {
                             name: "laptop"
                             color: KelvoraTheme.brand
                         }
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             text: AppState.t("tv_other")
                             font.pixelSize: KelvoraTheme.textLead
@@ -121,14 +121,14 @@ Popup {
                             wrapMode: Text.Wrap
                         }
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: AppState.t("tv_other_sub")
                         font.pixelSize: KelvoraTheme.textSmall
                         color: KelvoraTheme.muted
                         wrapMode: Text.Wrap
                     }
-                    Text {
+                    DataText {
                         objectName: "tvPrivateNote"
                         Layout.fillWidth: true
                         visible: !sheet.publicRoom
