@@ -1,5 +1,7 @@
 #include "win_host.h"
 
+#include "launch_args.h"
+
 #include <commctrl.h>
 #include <dwmapi.h>
 #include <objbase.h>
@@ -182,7 +184,8 @@ bool registerLinkScheme()
     const std::wstring quoted = L"\"" + program + L"\"";
     return setClassValue(L"kelvora", nullptr, L"URL:Kelvora link") && setClassValue(L"kelvora", L"URL Protocol", L"") &&
            setClassValue(L"kelvora\\DefaultIcon", nullptr, quoted + L",0") &&
-           setClassValue(L"kelvora\\shell\\open\\command", nullptr, quoted + L" \"%1\"");
+           setClassValue(L"kelvora\\shell\\open\\command", nullptr,
+                         launch_args::windowsCommand(QString::fromStdWString(program)).toStdWString());
 }
 
 void letOtherProgramComeForward()
