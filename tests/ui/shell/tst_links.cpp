@@ -248,7 +248,8 @@ private slots:
             const bool first = i % 2 == 0;
             ui.state->setLinkRequest(first ? QStringLiteral("kelvora://vote/4CC1EF?n=TM01")
                                            : QStringLiteral("kelvora://vote/4CC1EF?n=TM02"));
-            const QString heading = first ? QStringLiteral("Vote for Jabali Sauti") : QStringLiteral("Vote for Kijana Mdogo");
+            const QString heading =
+                first ? QStringLiteral("Vote for Jabali Sauti") : QStringLiteral("Vote for Kijana Mdogo");
             QTRY_VERIFY2(textOf(ui, "voteHeading") == heading && sheets() == 1, qPrintable(QString::number(i)));
             QCOMPARE(topOf(ui, 1)->property("awardId").toByteArray(), awardId);
         }
