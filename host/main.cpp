@@ -35,18 +35,16 @@
 
 namespace {
 
-// The stand-in service: beside the program (a Windows folder, a build tree's copy), in the installed
-// program's libexec folder, else where this build made it.
+// The stand-in service: beside the program (a Windows folder, the build tree, where the build puts it
+// beside the program), else in the installed program's libexec folder. Nowhere else: a folder named at
+// build time may not exist where the program is installed, and whoever makes it would choose what runs.
 QString sandboxProgram()
 {
     const QDir here(QCoreApplication::applicationDirPath());
     const QString beside = here.filePath(QStringLiteral("kelvora-sandbox"));
     if (QFileInfo::exists(beside) || QFileInfo::exists(beside + QStringLiteral(".exe")))
         return beside;
-    const QString installed = QDir::cleanPath(here.filePath(QString::fromUtf8(install_layout::sandboxFromBin)));
-    if (QFileInfo(installed).isExecutable())
-        return installed;
-    return QStringLiteral(KELVORA_SANDBOX_PATH);
+    return QDir::cleanPath(here.filePath(QString::fromUtf8(install_layout::sandboxFromBin)));
 }
 
 struct Options
@@ -192,6 +190,12 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);
     sharer.attach(&state, Toasts::create(&engine, &engine));
+    // A demo service that ended leaves its port to whoever takes it next: nothing more goes there.
+    QObject::connect(&demo, &DemoSandbox::ended, &state, [&state, &engine] {
+        state.api().close();
+        qCritical("The demo service ended; Kelvora sends nothing more to its address.");
+        Toasts::create(&engine, &engine)->show(state.t(QStringLiteral("demo_ended")), false);
+    });
     images.attach(&state);
     const std::function<void(QQuickWindow *)> beforeShow = [&notifier](QQuickWindow *window) {
         notifier->setWindow(window);
