@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
@@ -30,8 +31,15 @@ public:
         QVariantMap hints;
     };
     QList<Call> calls;
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
+    int capabilitiesAsked = 0;
 
 public slots:
+    QStringList GetCapabilities()
+    {
+        ++capabilitiesAsked;
+        return capabilities;
+    }
     uint Notify(const QString &app, uint, const QString &icon, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int)
     {
@@ -148,6 +156,53 @@ private slots:
 
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
         QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+
+    // A motion's title goes into the body as the service wrote it: escaped for a service that reads
+    // markup, as it is for one that does not, and cut to a few hundred characters either way. The
+    // service is asked what it reads once.
+    void bodiesAreEscapedAndCut_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::newRow("service reads markup") << true;
+        QTest::newRow("plain service") << false;
+    }
+    void bodiesAreEscapedAndCut()
+    {
+        QFETCH(bool, markup);
+        QDBusConnection serviceBus = QDBusConnection::connectToBus(m_address, QStringLiteral("service"));
+        QDBusConnection programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
+        const auto disconnect = qScopeGuard([] {
+            QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        });
+        FakeNotificationService service;
+        if (markup)
+            service.capabilities.append(QStringLiteral("body-markup"));
+        QVERIFY(serviceBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        DbusNotifier notifier(programBus);
+
+        const QString title = QStringLiteral("<b>Bajeti</b> & <a href=\"https://x.example/\">fuata</a> ");
+        const QString longTitle = title + QString(5134, QLatin1Char('x'));
+        notifier.show(QStringLiteral("Motion open"), title, QStringLiteral("memberMeeting"));
+        notifier.show(QStringLiteral("Motion open"), longTitle, QStringLiteral("memberMeeting"));
+        notifier.show(QStringLiteral("Motion open"), QStringLiteral("\U0001F5F3").repeated(200), QStringLiteral("m"));
+        QTRY_COMPARE(service.calls.size(), 3);
+        QCOMPARE(service.capabilitiesAsked, 1);
+
+        const QString escaped =
+            QStringLiteral("&lt;b&gt;Bajeti&lt;/b&gt; &amp; &lt;a href=&quot;https://x.example/&quot;&gt;"
+                           "fuata&lt;/a&gt; ");
+        QCOMPARE(service.calls.at(0).body, markup ? escaped : title);
+        const QString cut = service.calls.at(1).body;
+        const QString shortened = longTitle.left(maxNotificationBody - 1) + QChar(0x2026);
+        QCOMPARE(cut, markup ? shortened.toHtmlEscaped() : shortened);
+        // A character outside the basic plane is kept whole or not at all.
+        const QString symbols = service.calls.at(2).body;
+        QVERIFY(symbols.size() <= maxNotificationBody);
+        QVERIFY(!symbols.chopped(1).back().isHighSurrogate());
     }
 };
 
