@@ -1,9 +1,12 @@
 // The desktop notifier against a notification service of the test's own on a private session bus:
 // what the Notify call carries, and a click on the notification bringing the window and its page back.
+// On the same bus, the address opener hands addresses to the desktop portal.
 #include "desktop_notifier.h"
+#include "url_opener.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
@@ -45,6 +48,23 @@ public slots:
     {
         calls.append({app, icon, summary, body, actions, hints});
         return uint(calls.size() + 40);
+    }
+};
+
+// The desktop portal's OpenURI: records the addresses it is handed.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.OpenURI")
+
+public:
+    QStringList opened;
+
+public slots:
+    QDBusObjectPath OpenURI(const QString &, const QString &uri, const QVariantMap &)
+    {
+        opened.append(uri);
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1/kelvora"));
     }
 };
 
@@ -156,6 +176,28 @@ private slots:
 
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
         QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+
+    // The signed-in address of an organizer's tool goes to the portal, not onto a browser's command line
+    // that every user of the computer can read; what the opener refuses goes nowhere.
+    void addressesGoThroughThePortal()
+    {
+        QDBusConnection portalBus = QDBusConnection::connectToBus(m_address, QStringLiteral("portal"));
+        QDBusConnection programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
+        const auto disconnect = qScopeGuard([] {
+            QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+        });
+        FakePortal portal;
+        QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        DesktopUrlOpener opener(programBus);
+        const QString signedIn = QStringLiteral("https://kura.example.tz/auto-login?t=one-time-7f3c&next=%2Fplans");
+        QTest::ignoreMessage(QtWarningMsg, "Refused to open an address with the scheme \"file\"");
+        QVERIFY(!opener.open(QUrl(QStringLiteral("file:///etc/passwd"))));
+        QVERIFY(opener.open(QUrl(signedIn)));
+        QTRY_COMPARE(portal.opened, QStringList{signedIn});
     }
 
     // A motion's title goes into the body as the service wrote it: escaped for a service that reads
