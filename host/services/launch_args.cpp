@@ -50,9 +50,4 @@ Start read(int argc, char **argv)
     return read(args);
 }
 
-QString windowsCommand(const QString &program)
-{
-    return QStringLiteral("\"%1\" %2 \"%3\"").arg(program, QLatin1String(handlerOption), QStringLiteral("%1"));
-}
-
 } // namespace launch_args

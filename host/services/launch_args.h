@@ -29,7 +29,4 @@ struct Start
 Start read(const QList<QByteArray> &args);
 Start read(int argc, char **argv);
 
-// The command of the Windows registration, for the program at `program` (a native path).
-QString windowsCommand(const QString &program);
-
 } // namespace launch_args

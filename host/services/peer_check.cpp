@@ -4,11 +4,7 @@
 #include <QLocalSocket>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
-#include <sddl.h>
-
-#include <memory>
+#include "win_host.h"
 #else
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,50 +15,16 @@ namespace peer_check {
 
 #ifdef Q_OS_WIN
 
-namespace {
-
-// The user of a process's token; null when it cannot be read.
-std::unique_ptr<char[]> tokenUser(DWORD processId)
-{
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process)
-        return nullptr;
-    HANDLE token = nullptr;
-    const bool opened = OpenProcessToken(process, TOKEN_QUERY, &token);
-    CloseHandle(process);
-    if (!opened)
-        return nullptr;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::unique_ptr<char[]> user(size ? new char[size] : nullptr);
-    const bool read = user && GetTokenInformation(token, TokenUser, user.get(), size, &size);
-    CloseHandle(token);
-    return read ? std::move(user) : nullptr;
-}
-
-bool processIsThisUser(DWORD processId)
-{
-    const auto theirs = tokenUser(processId);
-    const auto mine = tokenUser(GetCurrentProcessId());
-    return theirs && mine &&
-           EqualSid(reinterpret_cast<TOKEN_USER *>(theirs.get())->User.Sid,
-                    reinterpret_cast<TOKEN_USER *>(mine.get())->User.Sid);
-}
-
-} // namespace
-
 bool serverIsThisUser(const QLocalSocket &socket)
 {
-    ULONG processId = 0;
-    return GetNamedPipeServerProcessId(reinterpret_cast<HANDLE>(socket.socketDescriptor()), &processId) &&
-           processIsThisUser(processId);
+    return win_host::processIsThisUser(
+        win_host::pipeServerProcess(reinterpret_cast<HANDLE>(socket.socketDescriptor())));
 }
 
 bool clientIsThisUser(const QLocalSocket &socket)
 {
-    ULONG processId = 0;
-    return GetNamedPipeClientProcessId(reinterpret_cast<HANDLE>(socket.socketDescriptor()), &processId) &&
-           processIsThisUser(processId);
+    return win_host::processIsThisUser(
+        win_host::pipeClientProcess(reinterpret_cast<HANDLE>(socket.socketDescriptor())));
 }
 
 bool privateFolder(const QString &)
@@ -72,15 +34,7 @@ bool privateFolder(const QString &)
 
 QString userSid()
 {
-    const auto user = tokenUser(GetCurrentProcessId());
-    if (!user)
-        return {};
-    LPWSTR text = nullptr;
-    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(user.get())->User.Sid, &text))
-        return {};
-    const QString sid = QString::fromWCharArray(text);
-    LocalFree(text);
-    return sid;
+    return QString::fromStdWString(win_host::userSid());
 }
 
 #else

@@ -60,11 +60,13 @@ private slots:
         QCOMPARE(start.problem.isEmpty(), kind != Start::Refused);
     }
 
-    // Both registrations put the handler option before the link, and quote the link on Windows.
+    // Both registrations put the handler option before the link (the Windows one is compiled by
+    // scripts/check-windows and read here from its source).
     void registrationsNameTheOption()
     {
-        QCOMPARE(launch_args::windowsCommand(QStringLiteral("C:\\Program Files\\Kelvora\\kelvora.exe")),
-                 QStringLiteral("\"C:\\Program Files\\Kelvora\\kelvora.exe\" --open-link \"%1\""));
+        QFile windows(QStringLiteral(KELVORA_SOURCE_DIR "/host/windows/win_host.cpp"));
+        QVERIFY(windows.open(QIODevice::ReadOnly));
+        QVERIFY(windows.readAll().contains(QByteArray("quoted + L\" ") + launch_args::handlerOption + " \\\"%1\\\"\""));
         QFile entry(QStringLiteral(KELVORA_SOURCE_DIR "/host/desktop/org.kelvora.Kelvora.desktop"));
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QVERIFY(entry.readAll().split('\n').contains("Exec=kelvora --open-link %u"));
