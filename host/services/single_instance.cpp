@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -73,13 +72,12 @@ SingleInstance::Outcome SingleInstance::begin(const QString &link)
     });
     if (!listen(link, outcome))
         return outcome;
-    // Qt stops listening for good when it cannot take a connection (no descriptors left): listen again.
+    // Qt stops listening for good when it cannot take a connection (no descriptors left), and removes its
+    // socket: listen again, once descriptors are free.
     auto *watch = new QTimer(this);
     connect(watch, &QTimer::timeout, this, [this] {
-        if (!m_server->isListening()) {
-            Outcome ignored = First;
-            listen(QString(), ignored);
-        }
+        if (!m_server->isListening())
+            m_server->listen(m_name);
     });
     watch->start(m_relistenMs);
     return First;
