@@ -9,7 +9,6 @@
 #include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
@@ -77,6 +76,24 @@ QDBusMessage serviceSignal(const QString &name, const QVariantList &arguments)
     message.setArguments(arguments);
     return message;
 }
+
+// A service's and the program's connections to the test's bus, closed at the end of the test.
+struct Connections
+{
+    QDBusConnection service;
+    QDBusConnection program;
+
+    explicit Connections(const QString &address)
+        : service(QDBusConnection::connectToBus(address, QStringLiteral("service")))
+        , program(QDBusConnection::connectToBus(address, QStringLiteral("program")))
+    {
+    }
+    ~Connections()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+};
 
 } // namespace
 
@@ -182,12 +199,9 @@ private slots:
     // that every user of the computer can read; what the opener refuses goes nowhere.
     void addressesGoThroughThePortal()
     {
-        QDBusConnection portalBus = QDBusConnection::connectToBus(m_address, QStringLiteral("portal"));
-        QDBusConnection programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
-        const auto disconnect = qScopeGuard([] {
-            QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-            QDBusConnection::disconnectFromBus(QStringLiteral("program"));
-        });
+        const Connections buses(m_address);
+        QDBusConnection portalBus = buses.service;
+        QDBusConnection programBus = buses.program;
         FakePortal portal;
         QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
                                          QDBusConnection::ExportAllSlots));
@@ -212,12 +226,9 @@ private slots:
     void bodiesAreEscapedAndCut()
     {
         QFETCH(bool, markup);
-        QDBusConnection serviceBus = QDBusConnection::connectToBus(m_address, QStringLiteral("service"));
-        QDBusConnection programBus = QDBusConnection::connectToBus(m_address, QStringLiteral("program"));
-        const auto disconnect = qScopeGuard([] {
-            QDBusConnection::disconnectFromBus(QStringLiteral("service"));
-            QDBusConnection::disconnectFromBus(QStringLiteral("program"));
-        });
+        const Connections buses(m_address);
+        QDBusConnection serviceBus = buses.service;
+        QDBusConnection programBus = buses.program;
         FakeNotificationService service;
         if (markup)
             service.capabilities.append(QStringLiteral("body-markup"));
