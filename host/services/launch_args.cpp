@@ -10,6 +10,8 @@ QString linkProblem(const QByteArray &link)
 {
     if (link.isEmpty())
         return QStringLiteral("the link is empty");
+    if (link.startsWith('-'))
+        return QStringLiteral("the link is an option");
     for (const char c : link) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte >= 0x7f)
@@ -29,8 +31,8 @@ Start read(const QList<QByteArray> &args)
         return {};
     Start start;
     start.kind = Start::Refused;
-    if (at != 1)
-        start.problem = QStringLiteral("%1 must come first").arg(QLatin1String(handlerOption));
+    if (at != 1 || args.count(QByteArray(handlerOption)) != 1)
+        start.problem = QStringLiteral("%1 must come first, once").arg(QLatin1String(handlerOption));
     else if (args.size() != 3)
         start.problem = QStringLiteral("%1 takes one link and nothing after it").arg(QLatin1String(handlerOption));
     else

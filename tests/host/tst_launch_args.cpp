@@ -37,6 +37,7 @@ private slots:
             {"a second link", {"kelvora", "--open-link", link, link}},
             {"option before", {"kelvora", "-platform", "offscreen", "--open-link", link}},
             {"option twice", {"kelvora", "--open-link", "--open-link"}},
+            {"an option for a link", {"kelvora", "--open-link", "-platform"}},
             {"double quote", {"kelvora", "--open-link", "kelvora://award/A\" -platform \"x"}},
             {"single quote", {"kelvora", "--open-link", "kelvora://award/A'"}},
             {"space", {"kelvora", "--open-link", "kelvora://award/A -platform x"}},
