@@ -104,20 +104,25 @@ void DbusNotifier::show(const QString &title, const QString &body, const QString
 void DbusNotifier::askCapabilities()
 {
     m_capabilities = Capabilities::Asking;
+    const qsizetype asked = m_waiting.size();
     const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                              interfaceName, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *done) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher *done) {
         done->deleteLater();
         const QDBusPendingReply<QStringList> reply = *done;
-        const QList<Notification> waiting = std::exchange(m_waiting, {});
-        // No service: what waited is not shown (as a Notify without a service), and the next one asks again.
+        // No service: what waited when the question went is not shown (as a Notify without a service
+        // would not be); what came later asks again.
         if (reply.isError()) {
+            m_waiting.remove(0, qMin(asked, m_waiting.size()));
             m_capabilities = Capabilities::Unknown;
+            if (!m_waiting.isEmpty())
+                askCapabilities();
             return;
         }
         m_capabilities = Capabilities::Known;
         m_markup = reply.value().contains(QStringLiteral("body-markup"));
+        const QList<Notification> waiting = std::exchange(m_waiting, {});
         for (const Notification &notification : waiting)
             send(notification);
     });

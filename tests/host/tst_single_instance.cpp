@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -152,25 +153,38 @@ private slots:
     {
         const QByteArray chosen = qgetenv("KELVORA_INSTANCE_NAME");
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temporary = qgetenv("TMPDIR");
         qunsetenv("KELVORA_INSTANCE_NAME");
         const auto restore = qScopeGuard([&] {
             qputenv("KELVORA_INSTANCE_NAME", chosen);
-            qputenv("XDG_RUNTIME_DIR", runtime);
+            runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+            temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temporary);
         });
         QTemporaryDir own;
         QVERIFY(QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own.path()));
         QCOMPARE(SingleInstance::defaultName(), own.filePath(QStringLiteral("kelvora.socket")));
+
         if (geteuid() != 0)
             QSKIP("Only root can give the test a folder of another user.");
-        QTemporaryDir others;
-        QVERIFY(chown(QFile::encodeName(others.path()).constData(), 65534, 65534) == 0);
-        QVERIFY(chmod(QFile::encodeName(others.path()).constData(), 0700) == 0);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(others.path()));
-        QCOMPARE(SingleInstance::defaultName(), QString());
-        SingleInstance none{QString()};
+        // No runtime folder of the session, and the one made in the temporary folder in its place was
+        // made first by another user.
+        qunsetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir shared;
+        QVERIFY(chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        qputenv("TMPDIR", QFile::encodeName(shared.path()));
+        const QByteArray taken = QFile::encodeName(shared.path()) + "/runtime-" + getpwuid(geteuid())->pw_name;
+        QVERIFY(mkdir(taken.constData(), 0700) == 0 && chown(taken.constData(), 65534, 65534) == 0);
+        const QString name = SingleInstance::defaultName();
+        struct stat folder
+        {
+        };
+        const bool ownFolder = stat(QFile::encodeName(QFileInfo(name).path()).constData(), &folder) == 0 &&
+                               folder.st_uid == geteuid() && (folder.st_mode & 077) == 0;
+        QVERIFY2(name.isEmpty() || (QFileInfo(name).isAbsolute() && ownFolder), qPrintable(name));
+        SingleInstance none{name};
         QCOMPARE(none.begin(QStringLiteral("kelvora://award/4CC1EF")), SingleInstance::First);
-        QVERIFY(!none.listening());
+        QCOMPARE(none.listening(), !name.isEmpty());
     }
 
     // Each end looks at the other's user: the server takes no link from another user's program, and a
