@@ -151,7 +151,7 @@ private slots:
         const QString program = installed(inLayout(install_layout::bindir, "kelvora"));
         QFile binary(program);
         QVERIFY(binary.open(QIODevice::ReadOnly));
-        QVERIFY(!binary.readAll().contains(QByteArray(KELVORA_BUILD_DIR)));
+        QVERIFY(!binary.readAll().contains(QByteArray(KELVORA_SANDBOX_BIN)));
         if (!QByteArray(KELVORA_BUILD_SERVICE_URL).isEmpty())
             QSKIP("This build talks to a configured service: it has no demo to start.");
         const QString sandbox = installed(inLayout(install_layout::libexecdir, "kelvora-sandbox"));

@@ -110,7 +110,7 @@ private slots:
         clean.start(QStringLiteral(KELVORA_BIN),
                     {QStringLiteral("--open-link"), QStringLiteral("kelvora://award/4CC1EF")});
         QTRY_COMPARE_WITH_TIMEOUT(received, QByteArray("kelvora://award/4CC1EF\n"), 20000);
-        QVERIFY(clean.waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(clean.state(), QProcess::NotRunning, 20000);
         QCOMPARE(clean.exitCode(), 0);
     }
 };
