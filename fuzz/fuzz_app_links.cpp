@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -56,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::optional<app_links::Link> again = app_links::parse(written(*link), services, isCode);
     FUZZ_CHECK(again && *again == *link);
+    // A web link starts with one of the services' addresses: scheme, host and port (in any case), then
+    // the path exactly.
+    if (!text.startsWith(QLatin1String("kelvora://"), Qt::CaseInsensitive)) {
+        const bool ours = std::any_of(services.begin(), services.end(), [&text](const QUrl &service) {
+            const QString origin = service.toString(QUrl::RemovePath);
+            return text.startsWith(origin, Qt::CaseInsensitive) && text.mid(origin.size()).startsWith(service.path());
+        });
+        FUZZ_CHECK(ours);
+    }
     // Only the service's own addresses are read: without them, only the program's own form remains.
     if (!text.startsWith(QLatin1String("kelvora://"), Qt::CaseInsensitive))
         FUZZ_CHECK(!app_links::parse(text, {}, isCode));

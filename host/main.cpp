@@ -9,6 +9,7 @@
 #include "host_window.h"
 #include "install_layout.h"
 #include "keychain_store.h"
+#include "launch_args.h"
 #include "no_haptics.h"
 #include "quit_on_signals.h"
 #include "service_address.h"
@@ -25,6 +26,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <cstdio>
 #include <memory>
 
 #ifdef Q_OS_WIN
@@ -33,18 +35,16 @@
 
 namespace {
 
-// The stand-in service: beside the program (a Windows folder, a build tree's copy), in the installed
-// program's libexec folder, else where this build made it.
+// The stand-in service: beside the program (a Windows folder, the build tree, where the build puts it
+// beside the program), else in the installed program's libexec folder. Nowhere else: a folder named at
+// build time may not exist where the program is installed, and whoever makes it would choose what runs.
 QString sandboxProgram()
 {
     const QDir here(QCoreApplication::applicationDirPath());
     const QString beside = here.filePath(QStringLiteral("kelvora-sandbox"));
     if (QFileInfo::exists(beside) || QFileInfo::exists(beside + QStringLiteral(".exe")))
         return beside;
-    const QString installed = QDir::cleanPath(here.filePath(QString::fromUtf8(install_layout::sandboxFromBin)));
-    if (QFileInfo(installed).isExecutable())
-        return installed;
-    return QStringLiteral(KELVORA_SANDBOX_PATH);
+    return QDir::cleanPath(here.filePath(QString::fromUtf8(install_layout::sandboxFromBin)));
 }
 
 struct Options
@@ -83,6 +83,15 @@ Options readOptions(const QApplication &app)
         parser.positionalArguments().value(0)};
 }
 
+// A start for a link reads nothing else from its command line: the address comes from the variable or
+// the build setting.
+Options handlerOptions(const QString &link)
+{
+    return {chooseServiceAddress(std::nullopt, qEnvironmentVariable("KELVORA_SERVICE_URL"),
+                                 QStringLiteral(KELVORA_SERVICE_URL)),
+            link};
+}
+
 // What a later start asks of the window: to come to the front, above the others and with the keyboard.
 void bringToFront(QWindow *window)
 {
@@ -100,12 +109,20 @@ int main(int argc, char *argv[])
     win_host::attachParentConsole();
     win_host::ComApartment com;
 #endif
+    // Read before Qt sees anything: a start for a link hands Qt only the program's name.
+    const launch_args::Start start = launch_args::read(argc, argv);
+    if (start.kind == launch_args::Start::Refused) {
+        std::fprintf(stderr, "Kelvora did not start: %s.\n", qPrintable(start.problem));
+        return 1;
+    }
+    const bool forLink = start.kind == launch_args::Start::Handler;
+    int qtArgc = forLink ? 1 : argc;
     // Qt's own event loop rather than GLib's: it wakes less often for each request (GLib's turns the
     // socket's write watch on and off). The keychain turns GLib's context itself while it waits for it.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     // A widgets application: the desktop's save and open dialogs are widgets.
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
     QApplication::setApplicationVersion(QString::fromUtf8(install_layout::version));
@@ -118,7 +135,7 @@ int main(int argc, char *argv[])
     win_host::quitOnConsoleSignals(
         [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
 #endif
-    const Options options = readOptions(app);
+    const Options options = forLink ? handlerOptions(start.link) : readOptions(app);
     // A program already running takes the link and comes to the front; this one ends at once.
 #ifdef Q_OS_WIN
     win_host::letOtherProgramComeForward();
@@ -173,6 +190,12 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     app_ui::prepareEngine(engine, &state);
     sharer.attach(&state, Toasts::create(&engine, &engine));
+    // A demo service that ended leaves its port to whoever takes it next: nothing more goes there.
+    QObject::connect(&demo, &DemoSandbox::ended, &state, [&state, &engine] {
+        state.api().close();
+        qCritical("The demo service ended; Kelvora sends nothing more to its address.");
+        Toasts::create(&engine, &engine)->show(state.t(QStringLiteral("demo_ended")), false);
+    });
     images.attach(&state);
     const std::function<void(QQuickWindow *)> beforeShow = [&notifier](QQuickWindow *window) {
         notifier->setWindow(window);

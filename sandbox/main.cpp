@@ -34,7 +34,11 @@ int main(int argc, char **argv)
     const QCommandLineOption logOption(QStringLiteral("log"),
                                        QStringLiteral("Write the log to FILE (default: standard error)."),
                                        QStringLiteral("FILE"));
-    parser.addOptions({portOption, dbOption, seedOption, logOption});
+    const QCommandLineOption testOption(
+        QStringLiteral("test-endpoints"),
+        QStringLiteral("Serve the test endpoints under /_sandbox/ (SMS codes, faults, the clock). Only for tests: "
+                       "anyone on this computer can reach them."));
+    parser.addOptions({portOption, dbOption, seedOption, logOption, testOption});
     parser.process(app);
 
     auto fail = [](const QString &message) {
@@ -70,6 +74,7 @@ int main(int argc, char **argv)
     }
 
     Service service(db);
+    service.testEndpoints = parser.isSet(testOption);
     addAccountRoutes(service);
     addAwardRoutes(service);
     addPublicVoteRoutes(service);

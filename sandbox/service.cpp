@@ -119,7 +119,8 @@ void Service::setFlash(const QString &token, const QString &text, bool ok) const
 
 void Service::handle(const HttpRequest &request, const Responder &responder)
 {
-    if (request.path == QLatin1String("_sandbox") || request.path.startsWith(QLatin1String("_sandbox/"))) {
+    if (testEndpoints &&
+        (request.path == QLatin1String("_sandbox") || request.path.startsWith(QLatin1String("_sandbox/")))) {
         responder.send(control(request));
         return;
     }

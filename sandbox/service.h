@@ -33,6 +33,7 @@ public:
     Db &db;
     QUrl base; // "http://127.0.0.1:<port>/", known once the server listens
     Faults faults;
+    bool testEndpoints = false;   // "_sandbox/..." is served (else it is not found, as any unknown path)
     HttpServer *server = nullptr; // for the wire settings and figures of "_sandbox/wire"
 
     void addAction(const QString &name, Method method, Action handler, bool needsToken = true);

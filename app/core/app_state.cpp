@@ -91,6 +91,18 @@ QString AppState::t(const QString &key, const QJSValue &params) const
     return i18n::tr(m_api->lang(), key, list);
 }
 
+QString AppState::tokenKey(const QUrl &base)
+{
+    // "token https://kura.example.tz", the port written out only when it is not the scheme's own.
+    QUrl origin = base.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const int own = origin.scheme() == QLatin1String("https")  ? 443
+                    : origin.scheme() == QLatin1String("http") ? 80
+                                                               : -1;
+    if (origin.port() == own)
+        origin.setPort(-1);
+    return QStringLiteral("token ") + origin.toString(QUrl::FullyEncoded);
+}
+
 QCoro::Task<> AppState::start()
 {
     m_startError.reset();
@@ -98,7 +110,7 @@ QCoro::Task<> AppState::start()
     m_api->setLang(lang.value_or(QStringLiteral("sw")));
     co_await m_notifications->restore();
     m_api->setDevice(QStringLiteral("Windows app"));
-    std::optional<QString> token = co_await m_platform.store->read(QStringLiteral("token"));
+    std::optional<QString> token = co_await m_platform.store->read(tokenKey(m_api->baseUrl()));
     // A stored token that cannot go into a header is dropped; the greeting then asks for a fresh one.
     if (token && !KelvoraApi::isHeaderSafe(*token))
         token.reset();
@@ -130,7 +142,7 @@ QCoro::Task<> AppState::hello(bool fresh)
     if (!token.isString() || token.toString().isEmpty() || !KelvoraApi::isHeaderSafe(token.toString()))
         throw ApiException{m_api->unreadableText(), 0, false, answer};
     m_api->setToken(token.toString());
-    co_await m_platform.store->write(QStringLiteral("token"), token.toString());
+    co_await m_platform.store->write(tokenKey(m_api->baseUrl()), token.toString());
 }
 
 QCoro::Task<> AppState::refresh()

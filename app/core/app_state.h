@@ -47,6 +47,9 @@ public:
 
     // The instance the entry point (or a test) attached to a QML engine.
     static void attach(QQmlEngine *engine, AppState *state);
+    // The protected-storage key of the device token for the service at `base`: one per origin, so that a
+    // program pointed at another service never sends it the token of the first.
+    static QString tokenKey(const QUrl &base);
     static AppState *create(QQmlEngine *engine, QJSEngine *);
 
     KelvoraApi &api() { return *m_api; }

@@ -12,8 +12,8 @@
 // The native services the application needs from the program that hosts it. The host installs real
 // implementations at start; tests install fakes that record what was asked.
 
-// Per-user protected key-value storage. The program keeps three values there: "lang", "token"
-// and "notify" (whether desktop notifications are on).
+// Per-user protected key-value storage. The program keeps three values there: "lang", the device token
+// (one per service, `AppState::tokenKey`) and "notify" (whether desktop notifications are on).
 class SecureStore
 {
 public:

@@ -13,6 +13,7 @@
 
 DemoSandbox::~DemoSandbox()
 {
+    m_process.disconnect(this);
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(3000))
@@ -52,5 +53,8 @@ QUrl DemoSandbox::start(const QString &program, int timeoutMs)
             return {};
     }
     const QUrl url(QString::fromUtf8(m_process.readLine()).trimmed());
-    return url.isValid() && url.scheme() == QLatin1String("http") ? url : QUrl();
+    if (!url.isValid() || url.scheme() != QLatin1String("http"))
+        return {};
+    connect(&m_process, &QProcess::finished, this, &DemoSandbox::ended);
+    return url;
 }

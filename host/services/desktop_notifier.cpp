@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <utility>
+
 #ifndef Q_OS_WIN
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -17,6 +19,18 @@ const QString appName = QStringLiteral("Kelvora");
 const QString appId = QStringLiteral("org.kelvora.Kelvora");
 
 } // namespace
+
+QString notificationBody(const QString &text, bool markup)
+{
+    QString body = text;
+    if (body.size() > maxNotificationBody) {
+        qsizetype keep = maxNotificationBody - 1;
+        if (body.at(keep - 1).isHighSurrogate())
+            --keep;
+        body = body.left(keep) + QChar(0x2026);
+    }
+    return markup ? body.toHtmlEscaped() : body;
+}
 
 void DesktopNotifier::bringForward(const QString &target)
 {
@@ -54,7 +68,7 @@ void TrayNotifier::show(const QString &title, const QString &body, const QString
         return;
     m_target = target;
     m_tray.show();
-    m_tray.showMessage(title, body, m_tray.icon());
+    m_tray.showMessage(title, notificationBody(body, false), m_tray.icon());
 }
 
 #ifndef Q_OS_WIN
@@ -78,6 +92,47 @@ DbusNotifier::DbusNotifier(const QDBusConnection &bus, QObject *parent)
 
 void DbusNotifier::show(const QString &title, const QString &body, const QString &target)
 {
+    if (m_capabilities == Capabilities::Known) {
+        send({title, body, target});
+        return;
+    }
+    m_waiting.append({title, body, target});
+    if (m_capabilities == Capabilities::Unknown)
+        askCapabilities();
+}
+
+void DbusNotifier::askCapabilities()
+{
+    m_capabilities = Capabilities::Asking;
+    const qsizetype asked = m_waiting.size();
+    const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
+                                                             interfaceName, QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, asked](QDBusPendingCallWatcher *done) {
+        done->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *done;
+        // No service: what waited when the question went is not shown (as a Notify without a service
+        // would not be); what came later asks again.
+        if (reply.isError()) {
+            m_waiting.remove(0, qMin(asked, m_waiting.size()));
+            m_capabilities = Capabilities::Unknown;
+            if (!m_waiting.isEmpty())
+                askCapabilities();
+            return;
+        }
+        m_capabilities = Capabilities::Known;
+        m_markup = reply.value().contains(QStringLiteral("body-markup"));
+        const QList<Notification> waiting = std::exchange(m_waiting, {});
+        for (const Notification &notification : waiting)
+            send(notification);
+    });
+}
+
+void DbusNotifier::send(const Notification &notification)
+{
+    const QString &title = notification.title;
+    const QString body = notificationBody(notification.body, m_markup);
+    const QString &target = notification.target;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
                                                        interfaceName, QStringLiteral("Notify"));
     // The "default" action is the click on the notification itself; its label is seldom shown.

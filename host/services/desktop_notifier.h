@@ -34,6 +34,12 @@ private:
 // message of the tray icon.
 DesktopNotifier *desktopNotifier(QObject *parent);
 
+// A notification's body as sent: at most `maxNotificationBody` characters (a longer text is cut and ends
+// in "…"), and escaped where the notification service reads markup, so that a title from the service
+// shows as typed.
+inline constexpr int maxNotificationBody = 300;
+QString notificationBody(const QString &text, bool markup);
+
 // The message of a tray icon (Windows): one message at a time, a click opens the last one's target.
 class TrayNotifier : public DesktopNotifier
 {
@@ -67,7 +73,20 @@ private slots:
     void notificationClosed(uint id, uint reason);
 
 private:
+    struct Notification
+    {
+        QString title;
+        QString body;
+        QString target;
+    };
+    void askCapabilities();
+    void send(const Notification &notification);
+
     QDBusConnection m_bus;
     QHash<uint, QString> m_targets; // the targets of the notifications on screen, by the service's id
+    // Whether the service reads markup in bodies, asked once; notifications wait for the answer.
+    enum class Capabilities { Unknown, Asking, Known } m_capabilities = Capabilities::Unknown;
+    bool m_markup = true;
+    QList<Notification> m_waiting;
 };
 #endif

@@ -21,7 +21,8 @@ public:
     };
 
     // The socket's name: the KELVORA_INSTANCE_NAME variable when set (tests use a private one), else
-    // one per user (in the user's runtime folder on Linux).
+    // one per user (in the user's runtime folder on Linux, named by the user's SID on Windows); empty
+    // when there is no such place (the program then runs without the one-program check).
     static QString defaultName();
 
     explicit SingleInstance(const QString &name = defaultName(), QObject *parent = nullptr);
@@ -33,9 +34,13 @@ public:
     bool listening() const;
     // How long a connection may take to send its line (2 s unless a test says otherwise).
     void setLineTimeout(int ms) { m_lineTimeoutMs = ms; }
+    // How often the server looks whether it still listens (1 s unless a test says otherwise; before begin).
+    void setRelistenInterval(int ms) { m_relistenMs = ms; }
 
     // The longest line taken: one link and its line end. A longer one is refused unread.
     static constexpr int maxLineBytes = 513;
+    // The most connections served at once; more are closed at once.
+    static constexpr int maxInFlight = 4;
 
 signals:
     // A later start's link ("" when it had none): open it and come to the front.
@@ -43,9 +48,12 @@ signals:
 
 private:
     bool handOver(const QString &link, Outcome &outcome);
+    bool listen(const QString &link, Outcome &outcome);
     void serve(QLocalSocket *socket);
 
     QString m_name;
     QLocalServer *m_server = nullptr;
     int m_lineTimeoutMs = 2000;
+    int m_relistenMs = 1000;
+    int m_inFlight = 0;
 };

@@ -2,6 +2,12 @@
 
 #include <QDesktopServices>
 
+#ifndef Q_OS_WIN
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#endif
+
 bool DesktopUrlOpener::isAllowed(const QUrl &url)
 {
     if (!url.isValid())
@@ -13,6 +19,38 @@ bool DesktopUrlOpener::isAllowed(const QUrl &url)
     return scheme == QLatin1String("whatsapp") && url.host() == QLatin1String("send");
 }
 
+#ifndef Q_OS_WIN
+
+DesktopUrlOpener::DesktopUrlOpener(const QDBusConnection &bus)
+    : m_bus(bus)
+{
+}
+
+bool DesktopUrlOpener::open(const QUrl &url)
+{
+    if (!isAllowed(url)) {
+        qWarning("Refused to open an address with the scheme \"%s\"", qPrintable(url.scheme()));
+        return false;
+    }
+    if (!m_bus.isConnected())
+        return QDesktopServices::openUrl(url);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
+    call << QString() << url.toString(QUrl::FullyEncoded) << QVariantMap();
+    // Asked without waiting; a desktop without the portal answers at once with an error, and the address
+    // then goes the usual way.
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [url](QDBusPendingCallWatcher *done) {
+        done->deleteLater();
+        if (done->isError())
+            QDesktopServices::openUrl(url);
+    });
+    return true;
+}
+
+#else
+
 bool DesktopUrlOpener::open(const QUrl &url)
 {
     if (!isAllowed(url)) {
@@ -21,3 +59,5 @@ bool DesktopUrlOpener::open(const QUrl &url)
     }
     return QDesktopServices::openUrl(url);
 }
+
+#endif

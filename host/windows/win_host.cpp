@@ -3,10 +3,12 @@
 #include <commctrl.h>
 #include <dwmapi.h>
 #include <objbase.h>
+#include <sddl.h>
 
 #include <cstdio>
 #include <io.h>
 #include <string>
+#include <vector>
 
 #ifndef DWMWA_USE_IMMERSIVE_DARK_MODE
 #define DWMWA_USE_IMMERSIVE_DARK_MODE 20
@@ -182,12 +184,70 @@ bool registerLinkScheme()
     const std::wstring quoted = L"\"" + program + L"\"";
     return setClassValue(L"kelvora", nullptr, L"URL:Kelvora link") && setClassValue(L"kelvora", L"URL Protocol", L"") &&
            setClassValue(L"kelvora\\DefaultIcon", nullptr, quoted + L",0") &&
-           setClassValue(L"kelvora\\shell\\open\\command", nullptr, quoted + L" \"%1\"");
+           setClassValue(L"kelvora\\shell\\open\\command", nullptr, quoted + L" --open-link \"%1\"");
 }
 
 void letOtherProgramComeForward()
 {
     AllowSetForegroundWindow(ASFW_ANY);
+}
+
+namespace {
+
+// The user of a process's token; empty when it cannot be read.
+std::vector<char> tokenUser(DWORD processId)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return {};
+    HANDLE token = nullptr;
+    const bool opened = OpenProcessToken(process, TOKEN_QUERY, &token);
+    CloseHandle(process);
+    if (!opened)
+        return {};
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<char> user(size);
+    const bool read = size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size);
+    CloseHandle(token);
+    return read ? user : std::vector<char>();
+}
+
+PSID sidOf(std::vector<char> &user)
+{
+    return reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid;
+}
+
+} // namespace
+
+bool processIsThisUser(DWORD processId)
+{
+    std::vector<char> theirs = tokenUser(processId);
+    std::vector<char> mine = tokenUser(GetCurrentProcessId());
+    return processId != 0 && !theirs.empty() && !mine.empty() && EqualSid(sidOf(theirs), sidOf(mine));
+}
+
+DWORD pipeServerProcess(HANDLE pipe)
+{
+    ULONG processId = 0;
+    return GetNamedPipeServerProcessId(pipe, &processId) ? processId : 0;
+}
+
+DWORD pipeClientProcess(HANDLE pipe)
+{
+    ULONG processId = 0;
+    return GetNamedPipeClientProcessId(pipe, &processId) ? processId : 0;
+}
+
+std::wstring userSid()
+{
+    std::vector<char> user = tokenUser(GetCurrentProcessId());
+    LPWSTR text = nullptr;
+    if (user.empty() || !ConvertSidToStringSidW(sidOf(user), &text))
+        return {};
+    std::wstring sid(text);
+    LocalFree(text);
+    return sid;
 }
 
 } // namespace win_host

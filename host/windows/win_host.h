@@ -6,6 +6,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
 namespace win_host {
 
 // Prints to the console of the program that started this one, if any. Without one, and with a debugger
@@ -47,7 +49,8 @@ void quitOnConsoleSignals(void (*quit)());
 // Registers this program, for the user, as the opener of kelvora:// links:
 //   HKCU\Software\Classes\kelvora                      (default) "URL:Kelvora link", "URL Protocol" ""
 //   HKCU\Software\Classes\kelvora\DefaultIcon          (default) "\"<program>\",0"
-//   HKCU\Software\Classes\kelvora\shell\open\command   (default) "\"<program>\" \"%1\""
+//   HKCU\Software\Classes\kelvora\shell\open\command   (default) "\"<program>\" --open-link \"%1\""
+// (the handler option of launch_args.h: a start for a link hands Qt nothing of the link).
 // The program has no installer: it writes them at each start, so they follow it when it moves. False
 // when a key could not be written.
 bool registerLinkScheme();
@@ -55,5 +58,13 @@ bool registerLinkScheme();
 // Lets the program already running take the foreground when this start hands it a link (Windows gives
 // it only to the program the user just started).
 void letOtherProgramComeForward();
+
+// Whether the process runs as this program's user (the one-program pipe's other end); false when unknown.
+bool processIsThisUser(DWORD processId);
+// The processes at the server and the client end of a named pipe; 0 when unknown.
+DWORD pipeServerProcess(HANDLE pipe);
+DWORD pipeClientProcess(HANDLE pipe);
+// This user's security identifier as text ("S-1-5-21-..."); empty when it cannot be read.
+std::wstring userSid();
 
 } // namespace win_host

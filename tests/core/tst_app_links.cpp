@@ -104,6 +104,14 @@ private slots:
         QTest::newRow("without the service's path") << "http://127.0.0.1:8411/vote/4CC1EF" << nothing;
         QTest::newRow("path in another case") << "http://127.0.0.1:8411/SVC/vote/4CC1EF" << nothing;
         QTest::newRow("user info on the service") << "https://x@vote.kelvora.example/vote/4CC1EF" << nothing;
+        // Foreign addresses as long as the service's, so that only comparing the hosts refuses them.
+        QTest::newRow("host of the same length") << "https://vote.kelvorb.example/vote/4CC1EF" << nothing;
+        QTest::newRow("host of the same length, one letter") << "https://vote.kelvora.exampla/vote/4CC1EF" << nothing;
+        QTest::newRow("another host with the service's port and path")
+            << "http://127.0.0.2:8411/svc/vote/4CC1EF" << nothing;
+        QTest::newRow("another port of the same length") << "http://127.0.0.1:8412/svc/vote/4CC1EF" << nothing;
+        QTest::newRow("another path of the same length") << "http://127.0.0.1:8411/svx/vote/4CC1EF" << nothing;
+        QTest::newRow("an attacker's host") << "https://attacker.example.com/vote/4CC1EF" << nothing;
         QTest::newRow("dot dot on the service") << "https://vote.kelvora.example/x/../vote/4CC1EF" << nothing;
         QTest::newRow("service path but not vote") << "https://vote.kelvora.example/award/4CC1EF" << nothing;
         QTest::newRow("service room form") << "https://vote.kelvora.example/room/4CC1EF" << nothing;

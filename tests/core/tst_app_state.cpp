@@ -25,6 +25,8 @@ struct Session
     std::unique_ptr<AppState> state;
 
     Session() { state = std::make_unique<AppState>(server.baseUrl(), fakes.platform()); }
+    // Where the device token of this service is kept.
+    QString tokenKey() const { return AppState::tokenKey(server.baseUrl()); }
 };
 
 } // namespace
@@ -69,7 +71,7 @@ private slots:
         QCOMPARE(s.state->lang(), QStringLiteral("sw"));
         QCOMPARE(s.state->site(), QStringLiteral("https://site.example/"));
         QCOMPARE(s.state->type(), QStringLiteral("guest"));
-        QCOMPARE(s.fakes.store.values.value("token"), QStringLiteral("fresh-1"));
+        QCOMPARE(s.fakes.store.values.value(s.tokenKey()), QStringLiteral("fresh-1"));
         QVERIFY(changed.count() >= 1);
 
         const auto hello = s.server.requestsFor("hello").at(0);
@@ -82,7 +84,7 @@ private slots:
     void storedValuesAreUsed()
     {
         Session s;
-        s.fakes.store.values = {{"token", "kept"}, {"lang", "en"}};
+        s.fakes.store.values = {{s.tokenKey(), "kept"}, {"lang", "en"}};
         s.server.script("hello", Reply::json(helloOk));
         s.server.script("me", Reply::json(voter));
         await(s.state->start());
@@ -127,10 +129,46 @@ private slots:
             QCOMPARE(s.state->site(), s.server.baseUrl().toString());
     }
 
+    // The token is kept per service: a program pointed at another service asks that one for a token of
+    // its own and never sends it another service's, nor one kept before tokens were kept per service.
+    void tokenOfAnotherServiceIsNeverSent()
+    {
+        Session s;
+        s.fakes.store.values = {{AppState::tokenKey(QUrl("https://kura.example.tz/")), "real"}, {"token", "older"}};
+        s.server.script("hello", Reply::json(helloOk));
+        s.server.script("me", Reply::json(guest));
+        await(s.state->start());
+
+        QVERIFY(s.state->ready());
+        for (const ScriptedServer::Request &request : s.server.requests())
+            QVERIFY(request.header("X-Kelvora-Token") != "real" && request.header("X-Kelvora-Token") != "older");
+        QCOMPARE(s.server.requestsFor("me").at(0).header("X-Kelvora-Token"), QByteArray("fresh-1"));
+        QCOMPARE(s.fakes.store.values.value(AppState::tokenKey(QUrl("https://kura.example.tz/"))), "real");
+    }
+
+    void tokenKeyNamesTheOrigin_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("another path") << "https://kura.example.tz/api/" << true;
+        QTest::newRow("the port spelled") << "https://kura.example.tz:443/" << true;
+        QTest::newRow("another port") << "https://kura.example.tz:8443/" << false;
+        QTest::newRow("another host of the same length") << "https://kura.exampla.tz/" << false;
+        QTest::newRow("another scheme") << "http://kura.example.tz/" << false;
+    }
+    void tokenKeyNamesTheOrigin()
+    {
+        QFETCH(QString, other);
+        QFETCH(bool, same);
+        const QString key = AppState::tokenKey(QUrl("https://kura.example.tz/"));
+        QCOMPARE(AppState::tokenKey(QUrl(other)) == key, same);
+        QVERIFY(key.contains("kura.example.tz"));
+    }
+
     void rejectedTokenIsReplacedSilently()
     {
         Session s;
-        s.fakes.store.values = {{"token", "old"}};
+        s.fakes.store.values = {{s.tokenKey(), "old"}};
         s.server.script("hello", Reply::json("{\"success\":true,\"app\":{},\"token\":\"ignored\"}"));
         s.server.script("hello", Reply::json("{\"success\":true,\"app\":{},\"token\":\"new\"}"));
         s.server.script("me", Reply::json("{\"success\":false,\"message\":\"Token?\"}", 401));
@@ -140,7 +178,7 @@ private slots:
         QVERIFY(!s.state->startError());
         QVERIFY(!s.state->account());
         QCOMPARE(s.state->api().token(), std::optional<QString>(QStringLiteral("new")));
-        QCOMPARE(s.fakes.store.values.value("token"), QStringLiteral("new"));
+        QCOMPARE(s.fakes.store.values.value(s.tokenKey()), QStringLiteral("new"));
         QCOMPARE(s.server.requestsFor("hello").size(), 2);
     }
 
@@ -213,12 +251,12 @@ private slots:
         {
             // From storage: dropped, and a fresh one is asked for as on a first run.
             Session s;
-            s.fakes.store.values = {{"token", token}};
+            s.fakes.store.values = {{s.tokenKey(), token}};
             s.server.script("hello", Reply::json(helloOk));
             s.server.script("me", Reply::json(guest));
             await(s.state->start());
             QVERIFY(s.state->ready());
-            QCOMPARE(s.fakes.store.values.value("token"), QStringLiteral("fresh-1"));
+            QCOMPARE(s.fakes.store.values.value(s.tokenKey()), QStringLiteral("fresh-1"));
             QCOMPARE(s.server.requestsFor("me").at(0).header("X-Kelvora-Token"), QByteArray("fresh-1"));
             for (const auto &request : s.server.requests())
                 QVERIFY(!request.hasHeader("X-Injected"));
@@ -228,7 +266,7 @@ private slots:
     void storageFailuresNeverStopTheStart()
     {
         Session s;
-        s.fakes.store.values = {{"token", "unreadable"}, {"lang", "en"}};
+        s.fakes.store.values = {{s.tokenKey(), "unreadable"}, {"lang", "en"}};
         s.fakes.store.failReads = true;
         s.fakes.store.failWrites = true;
         s.server.script("hello", Reply::json(helloOk));
@@ -238,7 +276,7 @@ private slots:
         QCOMPARE(s.state->lang(), QStringLiteral("sw"));
         // The token that could not be stored is still used for this run.
         QCOMPARE(s.state->api().token(), std::optional<QString>(QStringLiteral("fresh-1")));
-        QCOMPARE(s.fakes.store.writes, QStringList{"token=fresh-1"});
+        QCOMPARE(s.fakes.store.writes, QStringList{s.tokenKey() + "=fresh-1"});
     }
 
     void loginAndAccountChoice()

@@ -1,10 +1,13 @@
 // The desktop notifier against a notification service of the test's own on a private session bus:
 // what the Notify call carries, and a click on the notification bringing the window and its page back.
+// On the same bus, the address opener hands addresses to the desktop portal.
 #include "desktop_notifier.h"
 #include "private_bus.h"
+#include "url_opener.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -28,13 +31,37 @@ public:
         QVariantMap hints;
     };
     QList<Call> calls;
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
+    int capabilitiesAsked = 0;
 
 public slots:
+    QStringList GetCapabilities()
+    {
+        ++capabilitiesAsked;
+        return capabilities;
+    }
     uint Notify(const QString &app, uint, const QString &icon, const QString &summary, const QString &body,
                 const QStringList &actions, const QVariantMap &hints, int)
     {
         calls.append({app, icon, summary, body, actions, hints});
         return uint(calls.size() + 40);
+    }
+};
+
+// The desktop portal's OpenURI: records the addresses it is handed.
+class FakePortal : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.OpenURI")
+
+public:
+    QStringList opened;
+
+public slots:
+    QDBusObjectPath OpenURI(const QString &, const QString &uri, const QVariantMap &)
+    {
+        opened.append(uri);
+        return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/1/kelvora"));
     }
 };
 
@@ -47,6 +74,24 @@ QDBusMessage serviceSignal(const QString &name, const QVariantList &arguments)
     message.setArguments(arguments);
     return message;
 }
+
+// A service's and the program's connections to the test's bus, closed at the end of the test.
+struct Connections
+{
+    QDBusConnection service;
+    QDBusConnection program;
+
+    explicit Connections(const QString &address)
+        : service(QDBusConnection::connectToBus(address, QStringLiteral("service")))
+        , program(QDBusConnection::connectToBus(address, QStringLiteral("program")))
+    {
+    }
+    ~Connections()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+};
 
 } // namespace
 
@@ -119,6 +164,69 @@ private slots:
 
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
         QDBusConnection::disconnectFromBus(QStringLiteral("program"));
+    }
+
+    // The signed-in address of an organizer's tool goes to the portal, not onto a browser's command line
+    // that every user of the computer can read; what the opener refuses goes nowhere.
+    void addressesGoThroughThePortal()
+    {
+        const Connections buses(m_address);
+        QDBusConnection portalBus = buses.service;
+        QDBusConnection programBus = buses.program;
+        FakePortal portal;
+        QVERIFY(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                                         QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        DesktopUrlOpener opener(programBus);
+        const QString signedIn = QStringLiteral("https://kura.example.tz/auto-login?t=one-time-7f3c&next=%2Fplans");
+        QTest::ignoreMessage(QtWarningMsg, "Refused to open an address with the scheme \"file\"");
+        QVERIFY(!opener.open(QUrl(QStringLiteral("file:///etc/passwd"))));
+        QVERIFY(opener.open(QUrl(signedIn)));
+        QTRY_COMPARE(portal.opened, QStringList{signedIn});
+    }
+
+    // A motion's title goes into the body as the service wrote it: escaped for a service that reads
+    // markup, as it is for one that does not, and cut to a few hundred characters either way. The
+    // service is asked what it reads once.
+    void bodiesAreEscapedAndCut_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::newRow("service reads markup") << true;
+        QTest::newRow("plain service") << false;
+    }
+    void bodiesAreEscapedAndCut()
+    {
+        QFETCH(bool, markup);
+        const Connections buses(m_address);
+        QDBusConnection serviceBus = buses.service;
+        QDBusConnection programBus = buses.program;
+        FakeNotificationService service;
+        if (markup)
+            service.capabilities.append(QStringLiteral("body-markup"));
+        QVERIFY(serviceBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        DbusNotifier notifier(programBus);
+
+        const QString title = QStringLiteral("<b>Bajeti</b> & <a href=\"https://x.example/\">fuata</a> ");
+        const QString longTitle = title + QString(5134, QLatin1Char('x'));
+        notifier.show(QStringLiteral("Motion open"), title, QStringLiteral("memberMeeting"));
+        notifier.show(QStringLiteral("Motion open"), longTitle, QStringLiteral("memberMeeting"));
+        notifier.show(QStringLiteral("Motion open"), QStringLiteral("\U0001F5F3").repeated(200), QStringLiteral("m"));
+        QTRY_COMPARE(service.calls.size(), 3);
+        QCOMPARE(service.capabilitiesAsked, 1);
+
+        const QString escaped =
+            QStringLiteral("&lt;b&gt;Bajeti&lt;/b&gt; &amp; &lt;a href=&quot;https://x.example/&quot;&gt;"
+                           "fuata&lt;/a&gt; ");
+        QCOMPARE(service.calls.at(0).body, markup ? escaped : title);
+        const QString cut = service.calls.at(1).body;
+        const QString shortened = longTitle.left(maxNotificationBody - 1) + QChar(0x2026);
+        QCOMPARE(cut, markup ? shortened.toHtmlEscaped() : shortened);
+        // A character outside the basic plane is kept whole or not at all.
+        const QString symbols = service.calls.at(2).body;
+        QVERIFY(symbols.size() <= maxNotificationBody);
+        QVERIFY(!symbols.chopped(1).back().isHighSurrogate());
     }
 };
 

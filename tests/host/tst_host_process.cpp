@@ -1,7 +1,10 @@
 #include "program_run.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +89,32 @@ private slots:
         QVERIFY2(m_run->process.exitStatus() == QProcess::NormalExit, m_run->output().constData());
         QCOMPARE(m_run->process.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!running(m_run->sandbox), 10000);
+    }
+
+    // The demo service the program starts is the program's alone: it serves none of the test endpoints
+    // (SMS codes, faults, its clock), and when it ends the program stops sending to its port and says so.
+    void demoServiceIsTheProgramsAlone()
+    {
+        if (!hasDemo())
+            QSKIP("This build talks to a configured service: it has no demo to start.");
+        QVERIFY(m_run->start(QStringLiteral(KELVORA_BIN), {}));
+        QVERIFY2(m_run->waitForDemo(), m_run->output().constData());
+        const QRegularExpressionMatch listening =
+            QRegularExpression(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"))
+                .match(QString::fromUtf8(m_run->output()));
+        QVERIFY2(listening.hasMatch(), m_run->output().constData());
+        const QUrl base(listening.captured(1));
+        QNetworkAccessManager net;
+        for (const char *path : {"_sandbox/sms", "_sandbox/health", "_sandbox/fault", "_sandbox/requests"}) {
+            std::unique_ptr<QNetworkReply> reply(net.get(QNetworkRequest(base.resolved(QUrl(path)))));
+            QTRY_VERIFY(reply->isFinished());
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        }
+        QVERIFY(!m_run->output().contains("demo service ended"));
+        ::kill(pid_t(m_run->sandbox), SIGKILL);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_run->output().contains("The demo service ended; Kelvora sends nothing more"),
+                                  m_run->output().constData(), 10000);
+        QCOMPARE(m_run->process.state(), QProcess::Running);
     }
 
     // A second start hands its link to the running program and ends at once, without a demo service of

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,6 +141,27 @@ private slots:
         program.process.terminate();
         QVERIFY(program.process.waitForFinished(15000));
         QCOMPARE(program.process.exitCode(), 0);
+    }
+
+    // Without its own stand-in service the installed program starts no demo at all: it holds no path of
+    // the build tree to fall back on (whoever made that folder where the program is installed would
+    // choose what it runs).
+    void installedProgramRunsNoStandInFromTheBuildTree()
+    {
+        const QString program = installed(inLayout(install_layout::bindir, "kelvora"));
+        QFile binary(program);
+        QVERIFY(binary.open(QIODevice::ReadOnly));
+        QVERIFY(!binary.readAll().contains(QByteArray(KELVORA_SANDBOX_BIN)));
+        if (!QByteArray(KELVORA_BUILD_SERVICE_URL).isEmpty())
+            QSKIP("This build talks to a configured service: it has no demo to start.");
+        const QString sandbox = installed(inLayout(install_layout::libexecdir, "kelvora-sandbox"));
+        QVERIFY(QFile::rename(sandbox, sandbox + QStringLiteral(".away")));
+        const auto restore = qScopeGuard([&] { QFile::rename(sandbox + QStringLiteral(".away"), sandbox); });
+        program_run::Run run;
+        QVERIFY(run.start(program, {}));
+        QVERIFY(run.process.waitForFinished(30000));
+        QCOMPARE(run.process.exitCode(), 1);
+        QVERIFY2(run.output().contains("The demo service could not be started."), run.output().constData());
     }
 
     void debianPackageHoldsTheInstall()

@@ -9,12 +9,25 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +89,52 @@ struct Start
     }
 };
 
+// A child process of the test, as the user nobody when `nobody`, that runs `work` (plain system calls
+// only) and ends with what it returns.
+pid_t child(bool nobody, const std::function<int()> &work)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(20);
+        if (nobody && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(90);
+        _exit(work());
+    }
+    return pid;
+}
+
+// The child's exit code once it ended (the event loop turns meanwhile); -1 when it did not end in time.
+int exitOf(pid_t pid)
+{
+    int status = 0;
+    if (!QTest::qWaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+sockaddr_un addressOf(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+    return address;
+}
+
+// Connects, sends a link and waits for the answer: 0 when the server answered, 1 when it closed.
+int sendLink(const QString &path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = addressOf(path);
+    if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+        return 91;
+    const char line[] = "kelvora://award/4CC1EF\n";
+    if (write(fd, line, sizeof line - 1) != ssize_t(sizeof line - 1))
+        return 92;
+    char answer[8];
+    return read(fd, answer, sizeof answer) > 0 ? 0 : 1;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -87,6 +146,137 @@ class TestSingleInstance : public QObject
 
 private slots:
     void cleanup() { QLocalServer::removeServer(socket()); }
+
+    // The socket's own place is a folder of the user's alone; where there is none there is no socket,
+    // never a shared name that another user could take first.
+    void nameIsInAFolderOfTheUsersOwn()
+    {
+        const QByteArray chosen = qgetenv("KELVORA_INSTANCE_NAME");
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray temporary = qgetenv("TMPDIR");
+        qunsetenv("KELVORA_INSTANCE_NAME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("KELVORA_INSTANCE_NAME", chosen);
+            runtime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", runtime);
+            temporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temporary);
+        });
+        QTemporaryDir own;
+        QVERIFY(QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own.path()));
+        QCOMPARE(SingleInstance::defaultName(), own.filePath(QStringLiteral("kelvora.socket")));
+
+        if (geteuid() != 0)
+            QSKIP("Only root can give the test a folder of another user.");
+        // No runtime folder of the session, and the one made in the temporary folder in its place was
+        // made first by another user.
+        qunsetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir shared;
+        QVERIFY(chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+        qputenv("TMPDIR", QFile::encodeName(shared.path()));
+        const QByteArray taken = QFile::encodeName(shared.path()) + "/runtime-" + getpwuid(geteuid())->pw_name;
+        QVERIFY(mkdir(taken.constData(), 0700) == 0 && chown(taken.constData(), 65534, 65534) == 0);
+        const QString name = SingleInstance::defaultName();
+        struct stat folder
+        {
+        };
+        const bool ownFolder = stat(QFile::encodeName(QFileInfo(name).path()).constData(), &folder) == 0 &&
+                               folder.st_uid == geteuid() && (folder.st_mode & 077) == 0;
+        QVERIFY2(name.isEmpty() || (QFileInfo(name).isAbsolute() && ownFolder), qPrintable(name));
+        SingleInstance none{name};
+        QCOMPARE(none.begin(QStringLiteral("kelvora://award/4CC1EF")), SingleInstance::First);
+        QCOMPARE(none.listening(), !name.isEmpty());
+    }
+
+    // Each end looks at the other's user: the server takes no link from another user's program, and a
+    // start hands no link to a server of another user. (Permissions that let the other user reach the
+    // socket at all are opened on purpose, so that the user check is what is shown.)
+    void anotherUsersProgramIsRefused()
+    {
+        if (geteuid() != 0)
+            QSKIP("Only root can run a peer of another user.");
+        QVERIFY(chmod(QFile::encodeName(m_dir.path()).constData(), 0777) == 0);
+
+        const QString path = socket();
+        {
+            SingleInstance server(path);
+            QCOMPARE(server.begin(QString()), SingleInstance::First);
+            QVERIFY(chmod(QFile::encodeName(path).constData(), 0777) == 0);
+            QSignalSpy links(&server, &SingleInstance::received);
+            QCOMPARE(exitOf(child(true, [&] { return sendLink(path); })), 1);
+            QCOMPARE(links.size(), 0);
+            QCOMPARE(exitOf(child(false, [&] { return sendLink(path); })), 0); // this user's start is taken
+            QCOMPARE(links.size(), 1);
+        }
+        QLocalServer::removeServer(path);
+
+        // Another user listens first: it is told nothing, and this start runs on its own.
+        const pid_t listener = child(true, [&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const sockaddr_un address = addressOf(path);
+            if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || listen(fd, 8) != 0)
+                return 91;
+            chmod(address.sun_path, 0777);
+            const int taken = accept(fd, nullptr, nullptr);
+            char line[64];
+            return read(taken, line, sizeof line) > 0 ? 1 : 0;
+        });
+        QTRY_VERIFY(QFileInfo::exists(path));
+        SingleInstance start(path);
+        QCOMPARE(start.begin(QStringLiteral("kelvora://award/4CC1EF")), SingleInstance::First);
+        QCOMPARE(exitOf(listener), 0);
+    }
+
+    // A flood of connections while the program has no descriptors to spare: the server stops taking
+    // them for a moment, listens again, and the next start's link is taken.
+    void floodLeavesTheServerListening()
+    {
+        SingleInstance server(socket());
+        server.setLineTimeout(200);
+        server.setRelistenInterval(500);
+        QCOMPARE(server.begin(QString()), SingleInstance::First);
+        QSignalSpy links(&server, &SingleInstance::received);
+        int connected[2];
+        int release[2];
+        QVERIFY(pipe(connected) == 0 && pipe(release) == 0);
+        const QString path = socket();
+        const pid_t flood = child(false, [&] {
+            std::vector<int> open;
+            for (int i = 0; i < 400; ++i) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                const sockaddr_un address = addressOf(path);
+                ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+                open.push_back(fd);
+            }
+            char done = 1;
+            if (write(connected[1], &done, 1) != 1 || read(release[0], &done, 1) != 1)
+                return 93;
+            return 0;
+        });
+        char done = 0;
+        QVERIFY(read(connected[0], &done, 1) == 1);
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_NOFILE, &before) == 0);
+        const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &before); });
+        // Room for two descriptors more: fewer connections than the server would serve at once.
+        rlimit tight = before;
+        int free = 0;
+        for (int fd = 0; free < 2; ++fd) {
+            if (fcntl(fd, F_GETFD) == -1 && ++free == 2)
+                tight.rlim_cur = fd + 1;
+        }
+        QVERIFY(setrlimit(RLIMIT_NOFILE, &tight) == 0);
+        QTRY_VERIFY(!server.listening()); // what the flood does to the server
+        QVERIFY(write(release[1], &done, 1) == 1);
+        QCOMPARE(exitOf(flood), 0);
+        setrlimit(RLIMIT_NOFILE, &before);
+        for (const int fd : {connected[0], connected[1], release[0], release[1]})
+            close(fd);
+        QTRY_VERIFY(server.listening());
+        QLocalSocket later;
+        QTRY_VERIFY((later.connectToServer(path), later.waitForConnected(1000)));
+        later.write("kelvora://award/4CC1EF\n");
+        QTRY_COMPARE(links.size(), 1);
+    }
 
     void laterStartHandsOverAndEnds_data()
     {

@@ -26,7 +26,7 @@ QQuickItem *findVisible(QQuickItem *item, const QString &name)
 UiHarness::UiHarness(const QString &lang)
 {
     platform.store.values.insert(QStringLiteral("lang"), lang);
-    platform.store.values.insert(QStringLiteral("token"), QStringLiteral("device-token"));
+    platform.store.values.insert(AppState::tokenKey(server.baseUrl()), QStringLiteral("device-token"));
     state = std::make_unique<AppState>(server.baseUrl(), platform.platform());
 }
 

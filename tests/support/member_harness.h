@@ -56,7 +56,7 @@ struct Harness
     explicit Harness(const QString &lang = QStringLiteral("en"))
     {
         fakes.store.values.insert(QStringLiteral("lang"), lang);
-        fakes.store.values.insert(QStringLiteral("token"), QStringLiteral("device-1"));
+        fakes.store.values.insert(AppState::tokenKey(server.baseUrl()), QStringLiteral("device-1"));
         state = std::make_unique<AppState>(server.baseUrl(), fakes.platform());
         server.script(QStringLiteral("hello"),
                       Reply::json("{\"success\":true,\"app\":{\"min_build\":1,\"site\":\"https://kura.example/\"}}"));

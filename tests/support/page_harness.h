@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlNetworkAccessManagerFactory>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -29,6 +30,8 @@ public:
     std::unique_ptr<AppState> state;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
+    // The engine's network in place of the program's, when a test sets one before `open`.
+    QQmlNetworkAccessManagerFactory *networkFactory = nullptr;
 
     PageHarness()
     {
@@ -42,6 +45,8 @@ public:
     {
         engine = std::make_unique<QQmlEngine>();
         app_ui::prepareEngine(*engine, state.get());
+        if (networkFactory)
+            engine->setNetworkAccessManagerFactory(networkFactory);
         QQmlComponent component(engine.get());
         component.setData("import QtQuick\n"
                           "import QtQuick.Controls.Basic\n"

@@ -14,7 +14,7 @@ SandboxProcess::SandboxProcess(const QString &seed)
     const QString logFile = m_dir.filePath(QStringLiteral("sandbox.log"));
     m_process.setProgram(QStringLiteral(KELVORA_SANDBOX_BIN));
     m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"), seed,
-                            QStringLiteral("--log"), logFile});
+                            QStringLiteral("--log"), logFile, QStringLiteral("--test-endpoints")});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

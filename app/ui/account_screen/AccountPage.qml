@@ -64,7 +64,7 @@ ScreenPage {
                     anchors.fill: parent
                     anchors.margins: 12
                     spacing: 12
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: AppState.t("notify_switch")
                         wrapMode: Text.Wrap
@@ -129,7 +129,7 @@ ScreenPage {
                 onClicked: logoutDialog.open()
             }
 
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 Layout.topMargin: 24
                 text: AppState.t("powered_by")

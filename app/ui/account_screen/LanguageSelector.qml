@@ -57,7 +57,7 @@ Rectangle {
                         size: 18
                         color: KelvoraTheme.brand
                     }
-                    Text {
+                    DataText {
                         text: part.text
                         font.family: KelvoraTheme.font
                         font.pixelSize: KelvoraTheme.textBody

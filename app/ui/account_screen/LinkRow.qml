@@ -42,7 +42,7 @@ AbstractButton {
             size: 22
             color: KelvoraTheme.brand
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: row.label
             font.family: KelvoraTheme.font

@@ -20,7 +20,7 @@ Card {
         y: 16
         width: card.width - 32
         spacing: 0
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: AppState.t("not_logged_in")
             font.family: KelvoraTheme.font
@@ -29,7 +29,7 @@ Card {
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             Layout.topMargin: 4
             text: AppState.t("login_to_continue")
@@ -51,7 +51,7 @@ Card {
                 spacing: 8
                 Item { Layout.fillWidth: true }
                 Icon { name: "login"; size: 20; color: "white" }
-                Text {
+                DataText {
                     text: loginButton.text
                     font: loginButton.font
                     color: "white"
@@ -78,7 +78,7 @@ Card {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            DataText {
                 objectName: "accountName"
                 Layout.fillWidth: true
                 text: card.screen.name
@@ -88,7 +88,7 @@ Card {
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
             }
-            Text {
+            DataText {
                 objectName: "roleLine"
                 Layout.fillWidth: true
                 visible: text.length > 0
@@ -98,7 +98,7 @@ Card {
                 color: KelvoraTheme.muted
                 wrapMode: Text.Wrap
             }
-            Text {
+            DataText {
                 objectName: "roomName"
                 Layout.fillWidth: true
                 visible: text.length > 0

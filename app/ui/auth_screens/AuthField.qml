@@ -18,7 +18,7 @@ ColumnLayout {
 
     spacing: 6
 
-    Text {
+    DataText {
         Layout.fillWidth: true
         text: box.label
         font.family: KelvoraTheme.font

@@ -75,7 +75,7 @@ ScreenPage {
                 smooth: true
                 Accessible.ignored: true
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 Layout.topMargin: 16
                 text: AppState.t("login_title")
@@ -88,7 +88,7 @@ ScreenPage {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 text: AppState.t("login_sub")
@@ -154,7 +154,7 @@ ScreenPage {
                 color: KelvoraTheme.alpha(KelvoraTheme.error, 0.1)
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: screen.error
-                Text {
+                DataText {
                     id: errorText
                     anchors.fill: parent
                     anchors.margins: 12
@@ -178,7 +178,7 @@ ScreenPage {
                 onClicked: screen.submit()
                 contentItem: Item {
                     implicitHeight: label.implicitHeight
-                    Text {
+                    DataText {
                         id: label
                         anchors.fill: parent
                         visible: !screen.busy

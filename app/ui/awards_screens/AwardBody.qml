@@ -62,7 +62,7 @@ ListView {
                     title: line.row.title
                     icon: "label"
                 }
-                Text {
+                DataText {
                     objectName: "noCandidates"
                     visible: line.row.empty
                     text: AppState.t("no_candidates")

@@ -53,7 +53,7 @@ Card {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: card.info.name
                 font.pixelSize: KelvoraTheme.textLead
@@ -63,7 +63,7 @@ Card {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.info.organization

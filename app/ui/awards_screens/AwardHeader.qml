@@ -25,7 +25,7 @@ ColumnLayout {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
-            Text {
+            DataText {
                 objectName: "awardName"
                 Layout.fillWidth: true
                 text: head.header.name
@@ -36,7 +36,7 @@ ColumnLayout {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: head.header.organization
@@ -59,7 +59,7 @@ ColumnLayout {
         }
     }
 
-    Text {
+    DataText {
         objectName: "dateLine"
         Layout.fillWidth: true
         Layout.topMargin: 6
@@ -69,7 +69,7 @@ ColumnLayout {
         color: KelvoraTheme.ink
         wrapMode: Text.Wrap
     }
-    Text {
+    DataText {
         objectName: "liveResultsOff"
         Layout.fillWidth: true
         visible: head.header.liveResultsOff

@@ -88,7 +88,7 @@ ScreenPage {
                 size: 20
                 color: "white"
             }
-            Text {
+            DataText {
                 objectName: "noticeText"
                 Layout.fillWidth: true
                 text: awardScreen.notice

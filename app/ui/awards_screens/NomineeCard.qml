@@ -47,7 +47,7 @@ Card {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: card.nominee.name || ""
                 font.pixelSize: KelvoraTheme.textLead
@@ -55,7 +55,7 @@ Card {
                 color: KelvoraTheme.ink
                 elide: Text.ElideRight
             }
-            Text {
+            DataText {
                 objectName: "votes"
                 Layout.fillWidth: true
                 visible: text.length > 0

@@ -17,7 +17,7 @@ GradientBox {
     Accessible.role: Accessible.StaticText
     Accessible.name: info.rankText
 
-    Text {
+    DataText {
         anchors.centerIn: parent
         text: badge.info.rankText
         color: badge.info.rankColor

@@ -22,7 +22,7 @@ ButtonBase {
             size: 18
             color: KelvoraTheme.brand
         }
-        Text {
+        DataText {
             text: control.text
             font: control.font
             color: KelvoraTheme.brand

@@ -51,7 +51,7 @@ BottomSheet {
     contentItem: ColumnLayout {
         spacing: 12
 
-        Text {
+        DataText {
             objectName: "voteHeading"
             Layout.fillWidth: true
             text: voteSheet.heading
@@ -64,7 +64,7 @@ BottomSheet {
         }
 
         // Phone step.
-        Text {
+        DataText {
             visible: !voteSheet.codeSent
             text: AppState.t("your_phone")
             font.pixelSize: KelvoraTheme.textSmall
@@ -106,7 +106,7 @@ BottomSheet {
         }
 
         // Code step.
-        Text {
+        DataText {
             visible: voteSheet.codeSent
             text: AppState.t("enter_code")
             font.pixelSize: KelvoraTheme.textSmall
@@ -143,7 +143,7 @@ BottomSheet {
             onClicked: voteSheet.verify()
         }
 
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: AppState.t("sms_note")
             font.pixelSize: KelvoraTheme.textCaption
@@ -168,7 +168,7 @@ BottomSheet {
             color: voteSheet.messageOk ? "#E6F6F0" : KelvoraTheme.errorBox
             Accessible.role: Accessible.AlertMessage
             Accessible.name: voteSheet.message
-            Text {
+            DataText {
                 id: messageText
                 objectName: "messageText"
                 anchors.fill: parent

@@ -33,7 +33,7 @@ Dialog {
         spacing: 0
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.heading
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: dialog.heading
             wrapMode: Text.Wrap

@@ -32,7 +32,7 @@ FilledButton {
                 color: "white"
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            DataText {
                 visible: !(control.busy && control.spinnerOnly)
                 text: control.text
                 font: control.font

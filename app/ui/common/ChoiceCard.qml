@@ -84,7 +84,7 @@ RadioButton {
             picture: card.picture
             icon: "person"
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: card.label
             font.pixelSize: KelvoraTheme.textLead

@@ -38,7 +38,7 @@ Dialog {
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.heading
         Accessible.description: dialog.text
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: dialog.heading
             wrapMode: Text.Wrap
@@ -49,7 +49,7 @@ Dialog {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             Layout.topMargin: 12
             text: dialog.text

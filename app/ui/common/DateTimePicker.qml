@@ -59,7 +59,7 @@ Dialog {
         Accessible.role: Accessible.Dialog
         Accessible.name: heading.text
 
-        Text {
+        DataText {
             id: heading
             Layout.fillWidth: true
             text: AppState.t(picker.timeStep ? "pick_time" : "pick_date")
@@ -67,7 +67,7 @@ Dialog {
             font.weight: Font.DemiBold
             color: KelvoraTheme.muted
         }
-        Text {
+        DataText {
             objectName: "pickedDay"
             Layout.fillWidth: true
             Layout.topMargin: 2
@@ -93,7 +93,7 @@ Dialog {
                     enabled: pick.canPrevMonth
                     onClicked: pick.moveMonths(-1)
                 }
-                Text {
+                DataText {
                     objectName: "monthTitle"
                     Layout.fillWidth: true
                     text: pick.monthTitle
@@ -117,7 +117,7 @@ Dialog {
                 columns: 7
                 Repeater {
                     model: pick.weekdays
-                    Text {
+                    DataText {
                         required property string modelData
                         width: sheet.cell
                         height: 28
@@ -177,7 +177,7 @@ Dialog {
                                               : day.modelData.selected && dayGrid.activeFocus ? 2 : 0
                                 border.color: day.modelData.selected ? KelvoraTheme.ink : KelvoraTheme.brand
                             }
-                            Text {
+                            DataText {
                                 anchors.centerIn: parent
                                 text: day.modelData.day
                                 font.pixelSize: KelvoraTheme.textBody
@@ -220,7 +220,7 @@ Dialog {
                 onActiveFocusChanged: pick.endTyping()
                 Keys.onRightPressed: minuteField.forceActiveFocus()
             }
-            Text {
+            DataText {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.bottomMargin: 16
                 text: ":"

@@ -28,7 +28,7 @@ Button {
             size: 16
             color: chip.selected ? KelvoraTheme.brand : KelvoraTheme.warning
         }
-        Text {
+        DataText {
             text: chip.text
             font: chip.font
             color: chip.selected ? KelvoraTheme.brand : KelvoraTheme.ink

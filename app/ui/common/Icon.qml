@@ -2,7 +2,7 @@ import QtQuick
 import Kelvora
 
 // A Material icon by its name ("home", "how_to_vote"); the font draws the name as one glyph.
-Text {
+DataText {
     property string name
     property real size: 24
 

@@ -31,7 +31,7 @@ Flickable {
             color: KelvoraTheme.alpha(KelvoraTheme.brand, 0.45)
         }
         Item { Layout.preferredHeight: 14 }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: message.text
             horizontalAlignment: Text.AlignHCenter

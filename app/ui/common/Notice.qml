@@ -30,7 +30,7 @@ Rectangle {
             size: 20
             color: notice.tint
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: notice.text
             wrapMode: Text.Wrap

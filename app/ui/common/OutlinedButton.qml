@@ -29,7 +29,7 @@ ButtonBase {
                 size: 20
                 color: control.tint
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: control.text
                 font: control.font

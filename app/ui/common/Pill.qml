@@ -27,7 +27,7 @@ Rectangle {
             size: 13
             color: pill.solid ? "white" : pill.tint
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: pill.label
             font.pixelSize: KelvoraTheme.textCaption

@@ -23,7 +23,7 @@ ColumnLayout {
             size: 16
             color: KelvoraTheme.success
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: result.label
             font.pixelSize: KelvoraTheme.textBody
@@ -31,7 +31,7 @@ ColumnLayout {
             color: result.winner ? KelvoraTheme.success : KelvoraTheme.ink
             elide: Text.ElideRight
         }
-        Text {
+        DataText {
             id: share
             text: Kit.resultText(result.percent, result.votes)
             font.pixelSize: KelvoraTheme.textCaption

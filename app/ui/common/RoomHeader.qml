@@ -19,7 +19,7 @@ GradientBox {
         y: 18
         width: header.width - 36
         spacing: 4
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: header.info.name
             font.pixelSize: KelvoraTheme.textTitle
@@ -27,14 +27,14 @@ GradientBox {
             color: "white"
             wrapMode: Text.Wrap
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: header.info.codeLine
             color: Qt.rgba(1, 1, 1, 0.92)
             font.pixelSize: KelvoraTheme.textBody
             wrapMode: Text.Wrap
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             visible: text.length > 0
             text: header.info.dates

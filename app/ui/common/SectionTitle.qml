@@ -23,7 +23,7 @@ Item {
             size: 20
             color: KelvoraTheme.brand
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: section.title
             font.pixelSize: KelvoraTheme.textEmphasis

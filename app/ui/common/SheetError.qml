@@ -30,7 +30,7 @@ Item {
                 size: 20
                 color: KelvoraTheme.error
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: box.text
                 wrapMode: Text.Wrap

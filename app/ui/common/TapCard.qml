@@ -52,7 +52,7 @@ AbstractButton {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.overline
@@ -61,7 +61,7 @@ AbstractButton {
                 color: card.tint
                 elide: Text.ElideRight
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: card.title
                 font.pixelSize: KelvoraTheme.textLead
@@ -71,7 +71,7 @@ AbstractButton {
                 maximumLineCount: 3
                 elide: Text.ElideRight
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 visible: text.length > 0
                 text: card.subtitle

@@ -15,7 +15,7 @@ ButtonBase {
     font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
 
-    contentItem: Text {
+    contentItem: DataText {
         text: control.text
         font: control.font
         color: control.tint

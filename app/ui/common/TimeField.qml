@@ -52,7 +52,7 @@ FocusScope {
             color: field.activeFocus ? KelvoraTheme.brandTint : KelvoraTheme.background
             border.width: field.activeFocus ? KelvoraTheme.fieldFocusBorderWidth : KelvoraTheme.fieldBorderWidth
             border.color: field.activeFocus ? KelvoraTheme.brand : KelvoraTheme.fieldBorder
-            Text {
+            DataText {
                 id: digits
                 anchors.centerIn: parent
                 text: (field.value < 10 ? "0" : "") + field.value
@@ -66,7 +66,7 @@ FocusScope {
             }
         }
         Arrow { icon: "expand_more"; step: -1 }
-        Text {
+        DataText {
             Layout.alignment: Qt.AlignHCenter
             text: field.label
             font.pixelSize: KelvoraTheme.textCaption

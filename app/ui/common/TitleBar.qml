@@ -41,7 +41,7 @@ Rectangle {
             iconName: "arrow_back"
             onClicked: bar.back()
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: bar.title
             font.pixelSize: KelvoraTheme.titleSize

@@ -35,7 +35,7 @@ Item {
                 size: 20
                 color: "white"
             }
-            Text {
+            DataText {
                 id: label
                 Layout.fillWidth: true
                 text: Toasts.text

@@ -14,7 +14,7 @@ ButtonBase {
     font.pixelSize: KelvoraTheme.buttonTextSize
     font.weight: Font.DemiBold
 
-    contentItem: Text {
+    contentItem: DataText {
         text: control.text
         font: control.font
         color: control.enabled ? control.tint : KelvoraTheme.muted

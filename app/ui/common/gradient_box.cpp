@@ -1,5 +1,7 @@
 #include "ui/common/gradient_box.h"
 
+#include "ui/common/engine_network.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
@@ -92,6 +94,7 @@ void GradientBox::fetch()
     if (!net)
         return;
     QNetworkRequest request(m_source);
+    engine_network::markPicture(request);
     request.setTransferTimeout(30000);
     QNetworkReply *reply = net->get(request);
     m_reply = reply;

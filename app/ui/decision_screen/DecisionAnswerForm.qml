@@ -71,7 +71,7 @@ ColumnLayout {
         Layout.topMargin: 6
         visible: !form.view.member && !form.screen.codeStep
         spacing: 8
-        Text {
+        DataText {
             text: AppState.t("your_phone")
             font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
@@ -116,7 +116,7 @@ ColumnLayout {
         Layout.topMargin: 6
         visible: !form.view.member && form.screen.codeStep
         spacing: 8
-        Text {
+        DataText {
             text: AppState.t("enter_code")
             font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold
@@ -152,7 +152,7 @@ ColumnLayout {
         }
     }
 
-    Text {
+    DataText {
         Layout.fillWidth: true
         visible: !form.view.member
         text: AppState.t("sms_note")
@@ -195,7 +195,7 @@ ColumnLayout {
         spacing: 10
         Item { Layout.fillWidth: true }
         Icon { name: iconLabel.icon; size: 20; color: "white" }
-        Text {
+        DataText {
             text: iconLabel.text
             color: "white"
             font.family: KelvoraTheme.font

@@ -28,7 +28,7 @@ ScreenPage {
                 RowLayout {
                     spacing: 6
                     Icon { name: "balance"; size: 18; color: KelvoraTheme.success }
-                    Text {
+                    DataText {
                         text: body.view.kindLine
                         font.pixelSize: KelvoraTheme.textSmall
                         font.weight: Font.Bold
@@ -36,7 +36,7 @@ ScreenPage {
                         color: KelvoraTheme.success
                     }
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.view.room
@@ -44,7 +44,7 @@ ScreenPage {
                     color: KelvoraTheme.muted
                     wrapMode: Text.Wrap
                 }
-                Text {
+                DataText {
                     objectName: "question"
                     Layout.fillWidth: true
                     text: body.view.question
@@ -55,7 +55,7 @@ ScreenPage {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     visible: text.length > 0
                     text: body.view.details
@@ -117,7 +117,7 @@ ScreenPage {
                     title: body.view.resultsTitle
                     icon: "bar_chart"
                 }
-                Text {
+                DataText {
                     objectName: "resultsNote"
                     Layout.fillWidth: true
                     visible: body.view.results !== "bars"
@@ -137,7 +137,7 @@ ScreenPage {
                         winner: modelData.winner
                     }
                 }
-                Text {
+                DataText {
                     objectName: "tie"
                     Layout.fillWidth: true
                     visible: body.view.tie
@@ -156,7 +156,7 @@ ScreenPage {
                     contentItem: RowLayout {
                         spacing: 8
                         Icon { name: "share"; size: 20; color: KelvoraTheme.brand }
-                        Text {
+                        DataText {
                             text: shareButton.text
                             color: KelvoraTheme.brand
                             font.family: KelvoraTheme.font

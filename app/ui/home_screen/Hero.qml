@@ -25,7 +25,7 @@ GradientBox {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: hero.wide ? 12 : 6
-            Text {
+            DataText {
                 objectName: "tagline"
                 Layout.fillWidth: true
                 text: AppState.t("tagline")
@@ -38,7 +38,7 @@ GradientBox {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: AppState.t("sms_note")
                 wrapMode: Text.Wrap

@@ -54,7 +54,7 @@ ScreenPage {
                         title: AppState.t("voting_now")
                         icon: "how_to_vote"
                     }
-                    Text {
+                    DataText {
                         objectName: "nothingOpen"
                         Layout.fillWidth: true
                         Layout.topMargin: 12
@@ -80,7 +80,7 @@ ScreenPage {
                             }
                         }
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         Layout.topMargin: 28
                         text: AppState.t("powered_by")

@@ -41,7 +41,7 @@ AbstractButton {
                 size: button.large ? 22 : 18
                 color: KelvoraTheme.alpha(button.tint, button.enabled ? 1 : 0.35)
             }
-            Text {
+            DataText {
                 text: button.text
                 font: button.font
                 color: KelvoraTheme.alpha(button.tint, button.enabled ? 1 : 0.35)

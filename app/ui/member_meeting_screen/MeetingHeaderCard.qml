@@ -17,7 +17,7 @@ Card {
         y: 18
         width: card.width - 36
         spacing: 6
-        Text {
+        DataText {
             Layout.fillWidth: true
             visible: text.length > 0
             text: card.view.roomName || ""
@@ -27,7 +27,7 @@ Card {
             color: KelvoraTheme.muted
             elide: Text.ElideRight
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: card.view.title || ""
             font.pixelSize: KelvoraTheme.textTitle
@@ -40,7 +40,7 @@ Card {
             Layout.topMargin: 4
             spacing: 10
             Icon { name: "groups"; size: 20; color: KelvoraTheme.brand }
-            Text {
+            DataText {
                 objectName: "presentLine"
                 Layout.fillWidth: true
                 text: card.view.presentLine || ""
@@ -55,7 +55,7 @@ Card {
                 icon: card.view.quorumMet ? "check_circle" : "schedule"
             }
         }
-        Text {
+        DataText {
             objectName: "byProxyLine"
             Layout.fillWidth: true
             visible: text.length > 0

@@ -56,7 +56,7 @@ ScreenPage {
                     spacing: 10
                     Item { Layout.fillWidth: true }
                     Icon { name: "how_to_reg"; color: "white"; size: 24 }
-                    Text {
+                    DataText {
                         text: AppState.t("mm_present")
                         color: "white"
                         font.family: KelvoraTheme.font
@@ -81,7 +81,7 @@ ScreenPage {
                 visible: body.view.present === true
                 spacing: 8
                 Icon { name: "verified"; color: KelvoraTheme.success; size: 22 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     text: AppState.t("mm_you_are_present")
                     color: KelvoraTheme.success
@@ -104,7 +104,7 @@ ScreenPage {
                     width: parent.width - 36
                     spacing: 12
                     Icon { name: "hourglass_empty"; color: KelvoraTheme.brand; size: 28 }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: AppState.t("mm_wait")
                         color: KelvoraTheme.muted

@@ -28,7 +28,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: card.motion.numberLine || ""
                 font.pixelSize: KelvoraTheme.textSmall
@@ -43,7 +43,7 @@ Rectangle {
                 icon: card.open ? "circle" : ""
             }
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: card.motion.title || ""
             font.pixelSize: KelvoraTheme.textEmphasis
@@ -51,7 +51,7 @@ Rectangle {
             color: KelvoraTheme.ink
             wrapMode: Text.Wrap
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             visible: text.length > 0
             text: card.motion.details || ""
@@ -67,7 +67,7 @@ Rectangle {
             visible: card.motion.shows === "voted"
             spacing: 8
             Icon { Layout.alignment: Qt.AlignTop; name: "check_circle"; color: KelvoraTheme.success; size: 22 }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: AppState.t("mm_voted")
                 color: KelvoraTheme.success
@@ -76,7 +76,7 @@ Rectangle {
                 wrapMode: Text.Wrap
             }
         }
-        Text {
+        DataText {
             objectName: "presentFirst"
             Layout.fillWidth: true
             Layout.topMargin: 6
@@ -120,7 +120,7 @@ Rectangle {
                 enabled: !card.busy
                 onClicked: card.vote("abstain")
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: AppState.t("mt_secret")
                 horizontalAlignment: Text.AlignHCenter
@@ -152,7 +152,7 @@ Rectangle {
                         color: proxy.modelData.voted ? KelvoraTheme.success : KelvoraTheme.brand
                         size: 20
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: proxy.modelData.line
                         color: proxy.modelData.voted ? KelvoraTheme.success : KelvoraTheme.ink

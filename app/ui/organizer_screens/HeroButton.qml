@@ -36,7 +36,7 @@ AbstractButton {
             size: 18
             color: KelvoraTheme.brand
         }
-        Text {
+        DataText {
             text: button.label
             font.pixelSize: KelvoraTheme.textBody
             font.weight: Font.DemiBold

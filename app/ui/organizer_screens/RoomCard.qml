@@ -28,14 +28,14 @@ GradientBox {
                 size: 16
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
-            Text {
+            DataText {
                 text: card.room.kindLabel
                 font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
         }
-        Text {
+        DataText {
             objectName: "roomName"
             Layout.fillWidth: true
             Layout.topMargin: 2
@@ -47,7 +47,7 @@ GradientBox {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        DataText {
             objectName: "roomCode"
             Layout.fillWidth: true
             text: card.room.codeLine
@@ -55,7 +55,7 @@ GradientBox {
             color: Qt.rgba(1, 1, 1, 0.92)
             wrapMode: Text.Wrap
         }
-        Text {
+        DataText {
             objectName: "votingLine"
             Layout.fillWidth: true
             visible: text.length > 0

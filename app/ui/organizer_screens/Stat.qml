@@ -19,7 +19,7 @@ Card {
         anchors.bottomMargin: 10
         spacing: 2
         Item { Layout.fillHeight: true }
-        Text {
+        DataText {
             objectName: "statValue"
             Layout.fillWidth: true
             text: stat.value
@@ -28,7 +28,7 @@ Card {
             color: KelvoraTheme.brand
             elide: Text.ElideRight
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: stat.label
             font.pixelSize: KelvoraTheme.textCaption

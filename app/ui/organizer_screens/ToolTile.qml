@@ -43,7 +43,7 @@ AbstractButton {
                 color: KelvoraTheme.brand
             }
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             Layout.fillHeight: true
             text: tile.label

@@ -37,7 +37,7 @@ BottomSheet {
                     size: 44
                     icon: "tv"
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     text: AppState.t("tv_title")
                     font.pixelSize: KelvoraTheme.titleSize
@@ -48,7 +48,7 @@ BottomSheet {
                     Accessible.name: text
                 }
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: AppState.t("tv_intro")
                 font.pixelSize: KelvoraTheme.textBody
@@ -87,7 +87,7 @@ BottomSheet {
                             name: "laptop"
                             color: KelvoraTheme.brand
                         }
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             text: AppState.t("tv_other")
                             font.pixelSize: KelvoraTheme.textLead
@@ -96,14 +96,14 @@ BottomSheet {
                             wrapMode: Text.Wrap
                         }
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: AppState.t("tv_other_sub")
                         font.pixelSize: KelvoraTheme.textSmall
                         color: KelvoraTheme.muted
                         wrapMode: Text.Wrap
                     }
-                    Text {
+                    DataText {
                         objectName: "tvPrivateNote"
                         Layout.fillWidth: true
                         visible: !sheet.publicRoom

@@ -40,7 +40,7 @@ Item {
                 image: picture.screen.logoImage
             }
         }
-        Text {
+        DataText {
             objectName: "posterAward"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 900
@@ -56,7 +56,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        Text {
+        DataText {
             objectName: "posterHeadline"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 960
@@ -94,7 +94,7 @@ Item {
                     from: KelvoraTheme.brand
                     to: KelvoraTheme.accent
                     visible: photo.empty
-                    Text {
+                    DataText {
                         anchors.centerIn: parent
                         text: picture.screen.initials
                         color: "white"
@@ -116,7 +116,7 @@ Item {
             }
         }
 
-        Text {
+        DataText {
             objectName: "posterName"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 940
@@ -132,7 +132,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
-        Text {
+        DataText {
             objectName: "posterCategory"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 900
@@ -161,7 +161,7 @@ Item {
                 font: badgeText.font
                 text: badgeText.text
             }
-            Text {
+            DataText {
                 id: badgeText
                 anchors.fill: parent
                 anchors.leftMargin: 45
@@ -207,7 +207,7 @@ Item {
                 spacing: 14
                 TextMetrics { id: scanMetrics; font: scanText.font; text: scanText.text }
                 TextMetrics { id: linkMetrics; font: linkText.font; text: linkText.text }
-                Text {
+                DataText {
                     id: scanText
                     width: parent.width
                     height: 64
@@ -220,7 +220,7 @@ Item {
                     minimumPixelSize: 12
                     verticalAlignment: Text.AlignVCenter
                 }
-                Text {
+                DataText {
                     id: linkText
                     objectName: "posterShortLink"
                     width: parent.width
@@ -248,7 +248,7 @@ Item {
                 crop: false
                 image: picture.screen.markImage
             }
-            Text {
+            DataText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Kelvora"
                 color: Qt.rgba(1, 1, 1, 0.95)

@@ -73,7 +73,7 @@ ScreenPage {
             }
         }
 
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: posterScreen.tip
             color: KelvoraTheme.muted

@@ -41,7 +41,7 @@ AbstractButton {
                 color: button.selected ? KelvoraTheme.brand : KelvoraTheme.muted
             }
         }
-        Text {
+        DataText {
             anchors.top: highlight.bottom
             anchors.topMargin: 4
             anchors.horizontalCenter: parent.horizontalCenter

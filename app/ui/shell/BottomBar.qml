@@ -72,7 +72,7 @@ Item {
                     selected: slot.selected
                     onClicked: bar.shell.current = slot.index
                 }
-                Text {
+                DataText {
                     visible: slot.index === 2
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom

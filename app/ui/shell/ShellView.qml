@@ -42,13 +42,25 @@ Item {
     }
 
     // A link's award page goes on the awards tab; with a nominee's code, that nominee's vote sheet opens
-    // over it once the award has loaded, when the award takes votes now and has such a nominee.
+    // over it once the award has loaded, when the award takes votes now and has such a nominee. A link
+    // replaces what the one before it opened: its vote sheet closes, and the tab goes back to its first
+    // page, or to the award's page when that already shows this award.
     function openAward(awardId, nominee) {
         const stack = stackOf(1)
         if (!stack)
             return
         shell.current = 1
-        const page = Navigation.open(stack.currentItem, "award", { awardId: awardId })
+        forgetWaitingVote()
+        shell.closePopups(stack)
+        const shown = stack.depth > 1 ? stack.get(1) : null
+        let page = null
+        if (shown && shown.objectName === "AwardScreenPage" && shown.awardId === awardId) {
+            stack.pop(shown, StackView.Immediate)
+            page = shown
+        } else {
+            stack.pop(null, StackView.Immediate)
+            page = Navigation.open(stack.currentItem, "award", { awardId: awardId })
+        }
         if (page && nominee.length > 0)
             voteWhenLoaded(page, nominee)
     }
@@ -67,9 +79,17 @@ Item {
             return
         const whenChanged = () => {
             if (vote())
-                loader.changed.disconnect(whenChanged)
+                forgetWaitingVote()
         }
         loader.changed.connect(whenChanged)
+        waitingVote = { loader: loader, handler: whenChanged }
+    }
+    // The nominee of the last link, while its award loads; a later link drops it.
+    property var waitingVote: null
+    function forgetWaitingVote() {
+        if (waitingVote && waitingVote.loader)
+            waitingVote.loader.changed.disconnect(waitingVote.handler)
+        waitingVote = null
     }
     // A room's link: the vote tab's code box looks the code up (an award's page, a members' election's
     // log-in prompt, or the voter's own election).
@@ -78,6 +98,8 @@ Item {
         if (!stack)
             return
         shell.current = 2
+        shell.closePopups(stack)
+        stack.pop(null, StackView.Immediate)
         const votePage = stack.get(0)
         votePage.screen.code = code
         votePage.screen.find()

@@ -39,7 +39,7 @@ Rectangle {
                     smooth: true
                 }
             }
-            Text {
+            DataText {
                 text: "Kelvora"
                 color: "white"
                 font.pixelSize: KelvoraTheme.textDisplay
@@ -96,7 +96,7 @@ Rectangle {
                         name: row.modelData.icon
                         color: row.selected ? KelvoraTheme.brandDeep : "white"
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: row.modelData.label
                         color: row.selected ? KelvoraTheme.brandDeep : "white"
@@ -119,7 +119,7 @@ Rectangle {
                 size: 22
                 color: "white"
             }
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: side.shell.accountName
                 color: "white"
@@ -129,7 +129,7 @@ Rectangle {
                 maximumLineCount: 1
             }
         }
-        Text {
+        DataText {
             Layout.leftMargin: 4
             Layout.fillWidth: true
             text: side.shell.siteHost

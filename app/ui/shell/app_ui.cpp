@@ -1,6 +1,7 @@
 #include "ui/shell/app_ui.h"
 
 #include "core/app_state.h"
+#include "ui/common/engine_network.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -37,6 +38,7 @@ bool prepareApplication()
 void prepareEngine(QQmlEngine &engine, AppState *state)
 {
     AppState::attach(&engine, state);
+    engine.setNetworkAccessManagerFactory(new engine_network::Factory(state->api().baseUrl(), &engine));
     engine.addImportPath(QStringLiteral("qrc:/"));
 }
 

@@ -192,6 +192,18 @@ QCoro::Task<> Shell::lookUp(app_links::Link link)
     }
 }
 
+void Shell::closePopups(QObject *stack) const
+{
+    if (!stack)
+        return;
+    // A page's popups are its children, not its items: they sit in the window's overlay.
+    const QList<QObject *> children = stack->findChildren<QObject *>();
+    for (QObject *child : children) {
+        if (child->inherits("QQuickPopup") && child->property("opened").toBool())
+            QMetaObject::invokeMethod(child, "close");
+    }
+}
+
 QVariantMap Shell::nomineeIn(const QVariantMap &award, const QString &code) const
 {
     return link_rules::nomineeIn(award, code);

@@ -72,6 +72,9 @@ public:
     Q_INVOKABLE void takeLink();
     // The nominee with that code in an award answer: {category, nominee}, or an empty map.
     Q_INVOKABLE QVariantMap nomineeIn(const QVariantMap &award, const QString &code) const;
+    // Closes every open popup that the pages under `stack` opened (a link's vote sheet, before the next
+    // link replaces it).
+    Q_INVOKABLE void closePopups(QObject *stack) const;
 
 signals:
     void currentChanged();

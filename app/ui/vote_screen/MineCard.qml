@@ -43,12 +43,12 @@ GradientBox {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 4
-            Text {
+            DataText {
                 text: AppState.t("your_election")
                 font.pixelSize: KelvoraTheme.textCaption
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
-            Text {
+            DataText {
                 objectName: "mineName"
                 Layout.fillWidth: true
                 text: card.room.name || ""
@@ -59,7 +59,7 @@ GradientBox {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            Text {
+            DataText {
                 text: AppState.t("open_ballot")
                 font.pixelSize: KelvoraTheme.textSmall
                 font.weight: Font.DemiBold

@@ -31,7 +31,7 @@ Flickable {
         width: body.width - body.pad.left - body.pad.right
         spacing: 14
 
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: AppState.t("vote_intro")
             font.pixelSize: KelvoraTheme.textBody
@@ -63,7 +63,7 @@ Flickable {
                         size: 20
                         color: KelvoraTheme.brand
                     }
-                    Text {
+                    DataText {
                         text: AppState.t("vote_code")
                         font.pixelSize: KelvoraTheme.textLead
                         font.weight: Font.Bold
@@ -132,7 +132,7 @@ Flickable {
             title: AppState.t("voting_now")
             icon: "how_to_vote"
         }
-        Text {
+        DataText {
             objectName: "nothingOpen"
             Layout.fillWidth: true
             visible: body.votingNow.length === 0

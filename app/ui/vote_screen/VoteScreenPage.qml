@@ -63,7 +63,7 @@ ScreenPage {
                 size: 36
                 color: KelvoraTheme.brand
             }
-            Text {
+            DataText {
                 objectName: "dialogTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: 22
@@ -76,7 +76,7 @@ ScreenPage {
                 wrapMode: Text.Wrap
             }
         }
-        contentItem: Text {
+        contentItem: DataText {
             Accessible.role: Accessible.Dialog
             Accessible.name: membersDialog.title
             Accessible.description: text

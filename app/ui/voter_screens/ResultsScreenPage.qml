@@ -29,7 +29,7 @@ ScreenPage {
                 size: 20
                 color: KelvoraTheme.brand
             }
-            Text {
+            DataText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: choice.text
                 font.family: KelvoraTheme.font
@@ -87,7 +87,7 @@ ScreenPage {
                     Layout.fillWidth: true
                     room: body.results.room
                 }
-                Text {
+                DataText {
                     objectName: "resultsOff"
                     Layout.fillWidth: true
                     Layout.topMargin: 20
@@ -97,7 +97,7 @@ ScreenPage {
                     font.pixelSize: KelvoraTheme.textLead
                     wrapMode: Text.Wrap
                 }
-                Text {
+                DataText {
                     objectName: "noPositions"
                     Layout.fillWidth: true
                     Layout.topMargin: 12
@@ -119,7 +119,7 @@ ScreenPage {
                             title: position.modelData.name
                             icon: "bar_chart"
                         }
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             Layout.bottomMargin: 8
                             visible: position.modelData.candidates.length === 0

@@ -106,7 +106,7 @@ ScreenPage {
                     icon: "check_circle"
                     tint: KelvoraTheme.success
                 }
-                Text {
+                DataText {
                     objectName: "noPositions"
                     Layout.fillWidth: true
                     visible: body.ballot.showNoPositions
@@ -129,7 +129,7 @@ ScreenPage {
                         Accessible.role: Accessible.Grouping
                         Accessible.name: modelData.name
 
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             text: position.modelData.name
                             font.pixelSize: KelvoraTheme.textSubhead
@@ -139,7 +139,7 @@ ScreenPage {
                             Accessible.role: Accessible.Heading
                             Accessible.name: text
                         }
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             visible: position.modelData.candidates.length === 0
                             text: AppState.t("no_candidates")
@@ -204,7 +204,7 @@ ScreenPage {
                             size: 20
                             color: "white"
                         }
-                        Text {
+                        DataText {
                             text: submit.text
                             font: submit.font
                             color: "white"

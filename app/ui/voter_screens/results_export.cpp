@@ -33,7 +33,9 @@ QString csvField(const QString &text)
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
     if (!field.isEmpty() && formulaStarts.contains(field.front()))
         field.prepend(QLatin1Char('\''));
-    static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]"));
+    // A semicolon or a tab is quoted too: a spreadsheet that splits on it would otherwise start a cell
+    // there, and one starting with "=" runs as a formula.
+    static const QRegularExpression needsQuotes(QStringLiteral("[,;\t\"\r\n]"));
     if (field.contains(needsQuotes)) {
         field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         field = QLatin1Char('"') + field + QLatin1Char('"');

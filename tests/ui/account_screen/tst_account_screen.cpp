@@ -173,7 +173,7 @@ private slots:
             server.script(QStringLiteral("me"), Reply::json("{\"success\":true,\"account\":null}"));
             FakePlatform fakes;
             fakes.store.values = stored;
-            fakes.store.values.insert(QStringLiteral("token"), QStringLiteral("device-1"));
+            fakes.store.values.insert(AppState::tokenKey(server.baseUrl()), QStringLiteral("device-1"));
             AppState state(server.baseUrl(), fakes.platform());
             await(state.start());
             return state.notifications().enabled();

@@ -229,6 +229,41 @@ private slots:
         QCOMPARE(ui.state->type(), QStringLiteral("guest"));
     }
 
+    // Each link replaces what the one before it opened: 200 nominees' links, between two awards, leave the
+    // tab's first page, one award page and one vote sheet.
+    void linksReplaceWhatTheLastOpened()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        ui.server.script(QStringLiteral("award"), Reply::json(awardFixture("award_voting.json")));
+        QVERIFY(ui.load(420, 860));
+        ui.start();
+        QTRY_VERIFY(ui.find("homePage"));
+        const auto sheets = [&] {
+            int open = 0;
+            for (QQuickItem *heading : allNamed(ui, QStringLiteral("voteHeading")))
+                open += shown(heading);
+            return open;
+        };
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray awardId = i % 3 == 0 ? "13" : "12";
+            QByteArray found = awardFound;
+            ui.server.script(QStringLiteral("find"), Reply::json(found.replace("\"id\":12", "\"id\":" + awardId)));
+            const bool first = i % 2 == 0;
+            ui.state->setLinkRequest(first ? QStringLiteral("kelvora://vote/4CC1EF?n=TM01")
+                                           : QStringLiteral("kelvora://vote/4CC1EF?n=TM02"));
+            const QString heading =
+                first ? QStringLiteral("Vote for Jabali Sauti") : QStringLiteral("Vote for Kijana Mdogo");
+            QTRY_VERIFY2(textOf(ui, "voteHeading") == heading && sheets() == 1, qPrintable(QString::number(i)));
+            QCOMPARE(topOf(ui, 1)->property("awardId").toByteArray(), awardId);
+        }
+        QQuickItem *stack = allNamed(ui, QStringLiteral("tabStack1")).value(0);
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        QTRY_COMPARE(allNamed(ui, QStringLiteral("AwardScreenPage")).size(), 1);
+        QTRY_COMPARE(allNamed(ui, QStringLiteral("voteHeading")).size(), 1);
+        QCOMPARE(sheets(), 1);
+    }
+
     void nomineeIn_data()
     {
         QTest::addColumn<QString>("code");

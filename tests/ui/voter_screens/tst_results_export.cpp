@@ -155,7 +155,11 @@ private slots:
         QTest::newRow("formula @") << "@SUM(A1)"
                                    << "'@SUM(A1)";
         QTest::newRow("formula tab") << "\t=1"
-                                     << "'\t=1";
+                                     << "\"'\t=1\"";
+        QTest::newRow("semicolon before a formula") << "Juma;=HYPERLINK(\"x\")"
+                                                    << "\"Juma;=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("tab before a formula") << "Juma\t=1+2"
+                                              << "\"Juma\t=1+2\"";
         QTest::newRow("formula carriage return") << "\r=1"
                                                  << "\"'\r=1\"";
         QTest::newRow("formula with a comma, prefixed then quoted") << "=SUM(1,2)"

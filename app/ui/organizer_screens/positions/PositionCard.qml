@@ -27,7 +27,7 @@ Card {
             implicitHeight: 36
             radius: 18
             color: KelvoraTheme.brandTint
-            Text {
+            DataText {
                 anchors.centerIn: parent
                 text: card.number
                 font.pixelSize: KelvoraTheme.textBody
@@ -38,21 +38,19 @@ Card {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            DataText {
                 objectName: "positionName"
                 Layout.fillWidth: true
                 text: card.name
-                textFormat: Text.PlainText
                 font.pixelSize: KelvoraTheme.textLead
                 font.weight: Font.Bold
                 color: KelvoraTheme.ink
                 wrapMode: Text.Wrap
             }
-            Text {
+            DataText {
                 objectName: "positionLine"
                 Layout.fillWidth: true
                 text: card.line
-                textFormat: Text.PlainText
                 font.pixelSize: KelvoraTheme.textSmall
                 color: KelvoraTheme.muted
                 wrapMode: Text.Wrap

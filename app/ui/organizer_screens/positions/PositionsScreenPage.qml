@@ -130,7 +130,7 @@ ScreenPage {
                     title: AppState.t("tpl_start")
                     icon: "auto_awesome"
                 }
-                Text {
+                DataText {
                     Layout.fillWidth: true
                     text: screen.text("startSub")
                     font.pixelSize: KelvoraTheme.textSmall

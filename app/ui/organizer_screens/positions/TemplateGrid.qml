@@ -81,31 +81,28 @@ Item {
                             color: "white"
                         }
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         text: card.modelData.title
-                        textFormat: Text.PlainText
                         font.pixelSize: KelvoraTheme.textBody
                         font.weight: Font.Bold
                         color: KelvoraTheme.ink
                         wrapMode: Text.Wrap
                     }
-                    Text {
+                    DataText {
                         Layout.fillWidth: true
                         visible: text.length > 0
                         text: card.modelData.description
-                        textFormat: Text.PlainText
                         font.pixelSize: KelvoraTheme.textSmall
                         color: KelvoraTheme.muted
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
                     }
-                    Text {
+                    DataText {
                         objectName: "templateNames"
                         Layout.fillWidth: true
                         text: card.modelData.namesLine
-                        textFormat: Text.PlainText
                         font.pixelSize: KelvoraTheme.textCaption
                         font.weight: Font.DemiBold
                         color: KelvoraTheme.brand

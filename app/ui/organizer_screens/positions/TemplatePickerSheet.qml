@@ -26,7 +26,7 @@ BottomSheet {
             id: column
             width: parent.width
             spacing: 14
-            Text {
+            DataText {
                 Layout.fillWidth: true
                 text: AppState.t("tpl_title")
                 font.pixelSize: KelvoraTheme.titleSize

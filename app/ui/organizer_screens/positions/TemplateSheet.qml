@@ -20,11 +20,10 @@ BottomSheet {
 
     contentItem: ColumnLayout {
         spacing: 10
-        Text {
+        DataText {
             objectName: "templateSheetTitle"
             Layout.fillWidth: true
             text: sheet.template.title || ""
-            textFormat: Text.PlainText
             font.pixelSize: KelvoraTheme.titleSize
             font.weight: Font.Bold
             color: KelvoraTheme.ink
@@ -32,7 +31,7 @@ BottomSheet {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: AppState.t("tpl_untick")
             font.pixelSize: KelvoraTheme.textSmall

@@ -20,7 +20,7 @@ ButtonBase {
     contentItem: RowLayout {
         spacing: 8
         Icon { name: "add"; color: "white" }
-        Text {
+        DataText {
             text: control.text
             font: control.font
             color: "white"

@@ -40,7 +40,7 @@ IconButton {
                 Accessible.name: text
                 Accessible.onPressAction: item.triggered()
                 implicitHeight: 44
-                contentItem: Text {
+                contentItem: DataText {
                     leftPadding: 8
                     text: item.text
                     font.family: KelvoraTheme.font
