@@ -138,8 +138,11 @@ private slots:
         }
         QVERIFY(!id.isEmpty());
 
+        // Opened from the ballot, as its page does: the ballot loads again by itself when it goes.
         std::unique_ptr<DecisionScreen> decision(
             amina.loaded<DecisionScreen>("DecisionScreen { d: \"" + id.toUtf8() + "\" }"));
+        home->reloadWhenClosed(decision.get());
+        const int ballotLoads = m_sandbox->requestCount(QStringLiteral("ballot"));
         QVariantMap view = decision->view();
         QVERIFY(view.value("member").toBool());
         QVERIFY(view.value("showAnswer").toBool());
@@ -155,8 +158,9 @@ private slots:
         QVERIFY(!decision->view().value("showAnswer").toBool());
 
         // Back on the ballot, the answered decision no longer waits.
-        home->reload();
-        QTRY_VERIFY(home->loader()->hasResult() && !home->loader()->loading());
+        decision.reset();
+        QTRY_COMPARE(m_sandbox->requestCount(QStringLiteral("ballot")), ballotLoads + 1);
+        QTRY_VERIFY(home->loader()->inFlight() == 0);
         QCOMPARE(home->ballot().value("decisions").toList().size(), 2);
     }
 

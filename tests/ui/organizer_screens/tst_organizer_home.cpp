@@ -347,7 +347,8 @@ private slots:
                 hint = item;
         }
         QVERIFY(hint);
-        QVERIFY(hint->property("lineCount").toInt() > 2 || !hint->property("truncated").toBool());
+        // Once laid out, it is whole: three lines, nothing cut.
+        QTRY_VERIFY(hint->property("lineCount").toInt() > 2);
         QVERIFY(!hint->property("truncated").toBool());
     }
 
