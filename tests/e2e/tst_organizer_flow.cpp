@@ -36,6 +36,9 @@ struct Dashboard
         screen = h.page() ? h.page()->property("screen").value<OrganizerHome *>() : nullptr;
         if (!screen || !QTest::qWaitFor([&] { return screen->loader()->hasResult(); }, 10000))
             qWarning("the dashboard did not load");
+        // The tools' grid makes its tiles on the next frame.
+        if (!PageHarness::waitSettled(h.window.get()))
+            qWarning("the dashboard did not settle");
     }
 
     QStringList counters() const
@@ -91,7 +94,7 @@ private slots:
         QCOMPARE(d.counters(), expected(numbers, {"Voters", "Registered", "Voted", "Categories", "Candidates",
                                                   "Waiting for approval"}));
         QVERIFY(PageHarness::shown(d.h.find("shareRoom")));
-        QVERIFY(d.h.find("tool_tickets"));
+        QTRY_VERIFY(d.h.find("tool_tickets"));
     }
 
     // A member's ballot is counted once the dashboard loads again.
