@@ -10,6 +10,17 @@ Page {
     default property alias body: holder.data
     // Buttons at the end of the title bar.
     property Component trailing
+    // While true the page cannot be left backwards (its back button, Escape, Alt+Left, the mouse's back
+    // button): a page whose write is on its way holds its place until the answer is in.
+    property bool holdBack: false
+
+    // Closes the page when it is the top of its stack, as its back button does (a page that is done,
+    // such as a form whose write succeeded).
+    function leave() {
+        const view = page.StackView.view
+        if (view && view.currentItem === page)
+            view.pop()
+    }
 
     // With the keyboard focus on the page itself (as after it is pushed) or on something in it that Tab
     // does not stop at, Tab and Shift+Tab go on from there; the window would start over from its first
@@ -48,7 +59,8 @@ Page {
         raised: page.raised
         trailing: page.trailing
         canGoBack: page.StackView.index > 0
-        onBack: page.StackView.view.pop()
+        backEnabled: !page.holdBack
+        onBack: if (!page.holdBack) page.StackView.view.pop()
     }
     Item {
         id: holder

@@ -17,6 +17,9 @@ AbstractButton {
     property bool tinted: false
     // The subtitle's lines at most, cut with an ellipsis after them; 0 shows it whole.
     property int subtitleLines: 2
+    // The icon at the end: the chevron of a card that opens something, or what the card does instead
+    // ("edit_calendar" for a card that picks a date).
+    property string endIcon: "chevron_right"
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -83,7 +86,7 @@ AbstractButton {
             }
         }
         Icon {
-            name: "chevron_right"
+            name: card.endIcon
             color: card.tinted ? card.tint : KelvoraTheme.muted
         }
     }

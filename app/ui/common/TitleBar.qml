@@ -8,6 +8,8 @@ Rectangle {
     id: bar
     property string title
     property bool canGoBack: false
+    // The back button shows but cannot be pressed (the page is holding its place while it writes).
+    property bool backEnabled: true
     // A slight shadow when content scrolls under the bar.
     property bool raised: false
     // Buttons at the end of the bar.
@@ -37,6 +39,7 @@ Rectangle {
         IconButton {
             objectName: "backButton"
             visible: bar.canGoBack
+            enabled: bar.backEnabled
             text: AppState.t("back")
             iconName: "arrow_back"
             onClicked: bar.back()

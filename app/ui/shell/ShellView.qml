@@ -18,7 +18,7 @@ Item {
     // The tab's stack with its first screen made (a link can open a page on a tab not yet shown).
     function stackOf(tab) { return stacks.item ? stacks.item.madeStack(tab) : null }
     function back() {
-        if (currentStack && currentStack.depth > 1)
+        if (currentStack && currentStack.depth > 1 && currentStack.currentItem.holdBack !== true)
             currentStack.pop()
     }
     function visiblePage() { return currentStack ? currentStack.currentItem : null }

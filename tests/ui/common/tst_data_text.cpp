@@ -123,8 +123,9 @@ private slots:
     // Every text item of the program is the plain one; nothing asks for another format.
     void noTextItemReadsMarkup()
     {
-        const QRegularExpression richCapable(
-            QStringLiteral("(?<![\\w.])(Text|Label|TextEdit|TextArea)\\s*\\{|textFormat:\\s*(?!Text\\.PlainText)"));
+        const QRegularExpression richCapable(QStringLiteral(
+            "(?<![\\w.])(Text|Label|TextEdit|TextArea)\\s*\\{|textFormat:(?!\\s*Text(Edit)?\\.PlainText)"));
+        const QRegularExpression textArea(QStringLiteral("(?<![\\w.])TextArea\\s*\\{"));
         QStringList found;
         QDirIterator it(QStringLiteral(KELVORA_SOURCE_DIR "/app"), {QStringLiteral("*.qml")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -132,11 +133,14 @@ private slots:
             const QString path = it.next();
             if (path.endsWith(QLatin1String("/common/DataText.qml")))
                 continue;
+            // The kit's one field of several lines is built on Qt's text area, set to plain text.
+            const bool multiLine = path.endsWith(QLatin1String("/common/MultiLineField.qml"));
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
             for (int i = 0; i < lines.size(); ++i) {
-                if (richCapable.match(lines.at(i)).hasMatch())
+                const QString &line = lines.at(i);
+                if (richCapable.match(line).hasMatch() && !(multiLine && textArea.match(line).hasMatch()))
                     found.append(QStringLiteral("%1:%2: %3").arg(path).arg(i + 1).arg(lines.at(i).trimmed()));
             }
         }

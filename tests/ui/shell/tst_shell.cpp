@@ -342,6 +342,15 @@ private slots:
         // Shortcuts answer only in the active window.
         ui.window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(ui.window));
+        // A page holding its place (its write on its way) is not left by any back action.
+        QQuickItem *top = stack->property("currentItem").value<QQuickItem *>();
+        top->setProperty("holdBack", true);
+        QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
+        QTest::keyClick(ui.window, Qt::Key_Escape);
+        QTest::mouseClick(ui.window, Qt::BackButton, {}, QPoint(200, 200));
+        QVERIFY(settled(stack));
+        QCOMPARE(stack->property("depth").toInt(), 2);
+        top->setProperty("holdBack", false);
         QTest::keyClick(ui.window, Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
