@@ -1,13 +1,17 @@
-#include "ui/voter_screens/results_export.h"
+#include "ui/common/results_export.h"
 
+#include "core/app_state.h"
 #include "core/fields.h"
 #include "core/i18n.h"
+#include "core/platform.h"
 #include "ui/common/formats.h"
+#include "ui/common/screen.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextDocument>
 
@@ -151,6 +155,36 @@ QString fileName(const QString &lang, const QVariantMap &results, const QDate &d
         parts.append(code);
     parts.append(day.toString(Qt::ISODate));
     return parts.join(QLatin1Char('-')) + QLatin1Char('.') + suffix;
+}
+
+QCoro::Task<> saveAs(Screen *screen, QString format, QVariantMap results)
+{
+    QPointer<Screen> shown(screen);
+    const QString lang = screen->state()->lang();
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool asCsv = format == QLatin1String("csv");
+
+    FileSaver::Request request;
+    request.lang = lang;
+    request.titleKey = QStringLiteral("export_save_title");
+    request.fileName = fileName(lang, results, now.date(), format);
+    request.filterKey = asCsv ? QStringLiteral("export_csv_files") : QStringLiteral("export_pdf_files");
+    request.suffix = format;
+    const QByteArray data = asCsv ? csv(lang, results) : pdf(lang, results, now);
+    const FileSaver::Result result = co_await screen->state()->platform().files->save(request, data);
+    if (!shown)
+        co_return;
+    const TextParams where{{QStringLiteral("path"), result.path}};
+    switch (result.outcome) {
+    case FileSaver::Outcome::Saved:
+        shown->toast(i18n::tr(lang, QStringLiteral("export_saved"), where), true);
+        break;
+    case FileSaver::Outcome::Failed:
+        shown->toast(i18n::tr(lang, QStringLiteral("export_failed"), where), false);
+        break;
+    case FileSaver::Outcome::Cancelled:
+        break;
+    }
 }
 
 } // namespace results_export

@@ -5,9 +5,14 @@
 #include <QString>
 #include <QVariantMap>
 
-// The election results as files to keep, print or open in a spreadsheet program. Each takes the results
-// as `ResultsScreen::results` holds them (room, final, positions with their candidates and winner marks),
-// so that a file says what the screen shows.
+#include <QCoroTask>
+
+class Screen;
+
+// Results as files to keep, print or open in a spreadsheet program: an election's, or a decision's (its
+// question as the one position, its answers as the candidates). Each takes the results as the results
+// screen holds them (room, final, positions with their candidates and winner marks), so that a file says
+// what the screen shows.
 namespace results_export {
 
 // One field of a CSV line. Quoted when it holds a comma, a quote or a line break (quotes doubled); a text
@@ -27,5 +32,10 @@ QByteArray pdf(const QString &lang, const QVariantMap &results, const QDateTime 
 
 // The proposed file name: "Matokeo-B7A2C9-2026-03-01.pdf" (the room's code, the day of the export).
 QString fileName(const QString &lang, const QVariantMap &results, const QDate &day, const QString &suffix);
+
+// Writes the results as `format` ("csv" or "pdf") where the person chooses (the platform's save dialog),
+// then tells by a toast of `screen` where the file went or that it could not be written; a cancel says
+// nothing. Done once the file is written, cancelled or failed; the screen may go meanwhile.
+QCoro::Task<> saveAs(Screen *screen, QString format, QVariantMap results);
 
 } // namespace results_export

@@ -4,7 +4,7 @@
 #include "core/fields.h"
 #include "core/i18n.h"
 #include "ui/common/loader.h"
-#include "ui/voter_screens/results_export.h"
+#include "ui/common/results_export.h"
 
 #include <QPointer>
 
@@ -84,30 +84,7 @@ QCoro::Task<> ResultsScreen::runExport(QString format)
 {
     QPointer<ResultsScreen> self(this);
     setExporting(true);
-    const QString lang = state()->lang();
-    const QDateTime now = QDateTime::currentDateTime();
-    const bool csv = format == QLatin1String("csv");
-
-    FileSaver::Request request;
-    request.lang = lang;
-    request.titleKey = QStringLiteral("export_save_title");
-    request.fileName = results_export::fileName(lang, m_results, now.date(), format);
-    request.filterKey = csv ? QStringLiteral("export_csv_files") : QStringLiteral("export_pdf_files");
-    request.suffix = format;
-    const QByteArray data = csv ? results_export::csv(lang, m_results) : results_export::pdf(lang, m_results, now);
-    const FileSaver::Result result = co_await state()->platform().files->save(request, data);
-    if (!self)
-        co_return;
-    setExporting(false);
-    const TextParams where{{QStringLiteral("path"), result.path}};
-    switch (result.outcome) {
-    case FileSaver::Outcome::Saved:
-        toast(i18n::tr(lang, QStringLiteral("export_saved"), where), true);
-        break;
-    case FileSaver::Outcome::Failed:
-        toast(i18n::tr(lang, QStringLiteral("export_failed"), where), false);
-        break;
-    case FileSaver::Outcome::Cancelled:
-        break;
-    }
+    co_await results_export::saveAs(this, format, m_results);
+    if (self)
+        setExporting(false);
 }

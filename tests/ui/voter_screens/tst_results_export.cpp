@@ -5,8 +5,8 @@
 
 #include "core/i18n.h"
 #include "ui/common/loader.h"
+#include "ui/common/results_export.h"
 #include "ui/shell/app_ui.h"
-#include "ui/voter_screens/results_export.h"
 #include "ui/voter_screens/results_screen.h"
 
 #include <QAccessible>
