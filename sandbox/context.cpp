@@ -120,6 +120,11 @@ QVariantMap Ctx::room() const
     return db.one(QStringLiteral("SELECT * FROM rooms WHERE id=?"), {acc.value("room_id")});
 }
 
+QString Ctx::csrf() const
+{
+    return db.value(QStringLiteral("SELECT csrf FROM devices WHERE token=?"), {token}).toString();
+}
+
 QVariantMap Ctx::requireMember() const
 {
     if (accountId == 0)

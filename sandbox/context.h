@@ -57,6 +57,8 @@ public:
     QVariantMap room() const;
     // The signed-in member of a private room; refused otherwise.
     QVariantMap requireMember() const;
+    // The form token of the device's session ("" for an unknown device).
+    QString csrf() const;
 };
 
 // The text keys of an account type's name ("admin": "role_admin") and of a room's phase.

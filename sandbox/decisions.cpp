@@ -71,24 +71,10 @@ QJsonObject decision(Ctx &ctx)
             : ctx.db.value(QStringLiteral("SELECT option_id FROM decision_votes WHERE decision_id=? AND voter_key=?"),
                            {id, Rooms::voterKey(member)});
 
-    const QList<QVariantMap> rows = ctx.db.all(
-        QStringLiteral("SELECT o.id, o.label, (SELECT COUNT(*) FROM decision_votes v WHERE v.option_id=o.id) AS votes "
-                       "FROM decision_options o WHERE o.decision_id=? ORDER BY o.sort, o.id"),
-        {id});
-    qint64 total = 0, best = 0;
-    int leaders = 0;
-    QString leader;
-    for (const QVariantMap &r : rows)
-        total += r.value("votes").toLongLong();
-    for (const QVariantMap &r : rows) {
-        const qint64 v = r.value("votes").toLongLong();
-        if (v > best)
-            best = v, leaders = 1, leader = r.value("label").toString();
-        else if (v == best && v > 0)
-            ++leaders;
-    }
+    const Rooms::DecisionTally tally = Rooms::decisionTally(ctx.db, id);
+    const qint64 total = tally.total;
     QJsonArray options;
-    for (const QVariantMap &r : rows) {
+    for (const QVariantMap &r : tally.options) {
         QJsonObject option{{"id", r.value("id").toLongLong()}, {"label", r.value("label").toString()}};
         if (visible) {
             option.insert("votes", r.value("votes").toLongLong());
@@ -96,7 +82,7 @@ QJsonObject decision(Ctx &ctx)
         }
         options.append(option);
     }
-    const bool hasLeader = state == QLatin1String("closed") && visible && leaders == 1;
+    const bool hasLeader = state == QLatin1String("closed") && visible && !tally.leader.isEmpty();
     QJsonObject out{{"id", id},
                     {"state", state},
                     {"question", d.value("question").toString()},
@@ -111,7 +97,7 @@ QJsonObject decision(Ctx &ctx)
                     {"logged_in_member", !member.isEmpty()},
                     {"results_visible", visible},
                     {"total", total},
-                    {"leader", hasLeader ? QJsonValue(leader) : QJsonValue()},
+                    {"leader", hasLeader ? QJsonValue(tally.leader) : QJsonValue()},
                     {"link", ctx.url(QStringLiteral("decision?d=%1").arg(id))},
                     {"token", formToken(ctx, id)}};
     return QJsonObject{{"decision", out}};

@@ -83,6 +83,8 @@ int main(int argc, char **argv)
     addDecisionRoutes(service);
     addDashboardRoutes(service);
     addPositionRoutes(service);
+    addTimelineRoutes(service);
+    addDecisionAdminRoutes(service);
     addSitePages(service);
     addToolPages(service);
 

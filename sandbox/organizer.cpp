@@ -97,4 +97,14 @@ QVariantMap requireRoom(const Ctx &ctx)
     return ctx.room();
 }
 
+QVariantMap requireRoomOfKind(const Ctx &ctx, bool isPublic)
+{
+    const QVariantMap room = requireRoom(ctx);
+    if (room.isEmpty())
+        refuse(404, ctx.t("no_room"));
+    if (Organizer::isPublic(room) != isPublic)
+        refuse(403, ctx.t("not_your_tool"));
+    return room;
+}
+
 } // namespace Organizer

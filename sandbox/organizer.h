@@ -39,4 +39,7 @@ QList<QVariantMap> positions(const Db &db, const QVariantMap &room);
 // The signed-in organizer's room (an empty map when the organizer has none yet); refused for a
 // guest and for any other kind of account.
 QVariantMap requireRoom(const Ctx &ctx);
+// The signed-in organizer's room, which must be of the kind the path is for: refused when there is none
+// (404) or it is of the other kind (403).
+QVariantMap requireRoomOfKind(const Ctx &ctx, bool isPublic);
 } // namespace Organizer

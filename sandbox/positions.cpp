@@ -9,11 +9,6 @@
 
 namespace {
 
-QString csrfOf(const Ctx &ctx)
-{
-    return ctx.db.value(QStringLiteral("SELECT csrf FROM devices WHERE token=?"), {ctx.token}).toString();
-}
-
 // The ready-made lists offered to a room of each kind, in the person's language: {title, description,
 // icon, names}.
 QJsonArray templatesFor(const Ctx &ctx, bool isPublic)
@@ -94,18 +89,7 @@ QJsonObject positions(Ctx &ctx)
                                 {"active", p.value("active").toInt() != 0},
                                 {"description", textOrNull(p.value("description"))}});
     return QJsonObject{
-        {"csrf", csrfOf(ctx)}, {"templates", templatesFor(ctx, Organizer::isPublic(room))}, {"positions", list}};
-}
-
-// The organizer's room, which must be of the kind the path is for.
-QVariantMap roomFor(const Ctx &ctx, bool isPublic)
-{
-    const QVariantMap room = Organizer::requireRoom(ctx);
-    if (room.isEmpty())
-        refuse(404, ctx.t("no_room"));
-    if (Organizer::isPublic(room) != isPublic)
-        refuse(403, ctx.t("not_your_tool"));
-    return room;
+        {"csrf", ctx.csrf()}, {"templates", templatesFor(ctx, Organizer::isPublic(room))}, {"positions", list}};
 }
 
 QString nameOf(const Ctx &ctx, const QString &field)
@@ -184,7 +168,7 @@ QJsonObject applyNames(const Ctx &ctx, const QVariantMap &room, bool isPublic)
 
 QJsonObject editPositions(Ctx &ctx)
 {
-    const QVariantMap room = roomFor(ctx, false);
+    const QVariantMap room = Organizer::requireRoomOfKind(ctx, false);
     if (ctx.text("template_action") == QLatin1String("apply_names"))
         return applyNames(ctx, room, false);
     if (!ctx.text("add_position").isEmpty()) {
@@ -212,7 +196,7 @@ QJsonObject editPositions(Ctx &ctx)
 
 QJsonObject categories(Ctx &ctx)
 {
-    const QVariantMap room = roomFor(ctx, true);
+    const QVariantMap room = Organizer::requireRoomOfKind(ctx, true);
     if (ctx.text("template_action") == QLatin1String("apply_names"))
         return applyNames(ctx, room, true);
     const QString action = ctx.text("action");

@@ -40,6 +40,28 @@ QString decisionState(const QVariantMap &decision)
     return QStringLiteral("open");
 }
 
+DecisionTally decisionTally(const Db &db, qint64 decisionId)
+{
+    DecisionTally out;
+    out.options = db.all(
+        QStringLiteral("SELECT o.id, o.label, (SELECT COUNT(*) FROM decision_votes v WHERE v.option_id=o.id) AS votes "
+                       "FROM decision_options o WHERE o.decision_id=? ORDER BY o.sort, o.id"),
+        {decisionId});
+    qint64 best = 0;
+    int leaders = 0;
+    for (const QVariantMap &r : std::as_const(out.options)) {
+        const qint64 v = r.value("votes").toLongLong();
+        out.total += v;
+        if (v > best)
+            best = v, leaders = 1, out.leader = r.value("label").toString();
+        else if (v == best && v > 0)
+            ++leaders;
+    }
+    if (leaders != 1)
+        out.leader.clear();
+    return out;
+}
+
 QString voterKey(const QVariantMap &account)
 {
     const QString phone = account.value("phone").toString();

@@ -22,6 +22,15 @@ QString link(const Ctx &ctx, const QVariantMap &room);
 QString nomineeLink(const Ctx &ctx, const QVariantMap &room, const QString &nomineeCode);
 // A decision's state: "upcoming", "open" or "closed", from its dates (or an early close).
 QString decisionState(const QVariantMap &decision);
+// A decision's answers in order (`id`, `label`, `votes`), their total, and the one answer with the most
+// votes (empty when none has a vote or two share the most).
+struct DecisionTally
+{
+    QList<QVariantMap> options;
+    qint64 total = 0;
+    QString leader;
+};
+DecisionTally decisionTally(const Db &db, qint64 decisionId);
 // Who answered a decision: a member by phone number when known (so that the same person cannot
 // answer again by SMS), else by account.
 QString voterKey(const QVariantMap &account);

@@ -100,3 +100,5 @@ void addSitePages(Service &service);
 void addDashboardRoutes(Service &service);
 void addPositionRoutes(Service &service);
 void addToolPages(Service &service);
+void addTimelineRoutes(Service &service);
+void addDecisionAdminRoutes(Service &service);
