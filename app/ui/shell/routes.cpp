@@ -17,6 +17,8 @@ const bool defined = [] {
         {"results", "voter_screens/ResultsScreenPage.qml"},
         {"memberMeeting", "member_meeting_screen/MemberMeetingScreenPage.qml"},
         {"positions", "organizer_screens/positions/PositionsScreenPage.qml"},
+        {"timeline", "organizer_screens/timeline/TimelineScreenPage.qml"},
+        {"orgDecisions", "organizer_screens/decisions/OrgDecisionsScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));
