@@ -283,27 +283,46 @@ QQuickItem *dashboard(ShotContext &c)
     return page;
 }
 
-// The positions (or categories) screen, opened from the dashboard's tool as the organizer would, and
-// loaded; or null.
-QQuickItem *positions(ShotContext &c)
+// An organizer tool's page, opened from its dashboard tile (the first of `keys` the room has) as the
+// organizer would, once its screen has loaded; or null.
+QQuickItem *tool(ShotContext &c, const QStringList &keys, const QString &pageName)
 {
     QQuickItem *page = dashboard(c);
     if (!page)
         return nullptr;
     auto *screen = page->property("screen").value<OrganizerHome *>();
     for (int row = 0; row < screen->tools()->count(); ++row) {
-        const QString key = screen->tools()->at(row).key;
-        if (key == QLatin1String("positions") || key == QLatin1String("categories")) {
-            if (!openFrom(c, page, "openTool", row))
-                return nullptr;
-            QQuickItem *opened = named(c, QStringLiteral("PositionsScreenPage"));
-            auto *positions = opened ? opened->property("screen").value<PositionsScreen *>() : nullptr;
-            if (!positions || !c.waitFor([&] { return positions->loader()->hasResult(); }, 15000))
-                return nullptr;
-            return opened;
-        }
+        if (!keys.contains(screen->tools()->at(row).key))
+            continue;
+        if (!openFrom(c, page, "openTool", row))
+            return nullptr;
+        QQuickItem *opened = named(c, pageName);
+        QObject *toolScreen = opened ? opened->property("screen").value<QObject *>() : nullptr;
+        auto *loader = toolScreen ? toolScreen->property("loader").value<Loader *>() : nullptr;
+        if (!loader || !c.waitFor([&] { return loader->hasResult(); }, 15000))
+            return nullptr;
+        return opened;
     }
     return nullptr;
+}
+
+// The positions (or categories) screen, from the dashboard.
+QQuickItem *positions(ShotContext &c)
+{
+    return tool(c, {QStringLiteral("positions"), QStringLiteral("categories")}, QStringLiteral("PositionsScreenPage"));
+}
+
+QQuickItem *decisions(ShotContext &c)
+{
+    return tool(c, {QStringLiteral("decisions")}, QStringLiteral("OrgDecisionsScreenPage"));
+}
+
+// A new decision's page, from the decisions list's button.
+bool newDecision(ShotContext &c)
+{
+    QQuickItem *list = decisions(c);
+    return list && evaluate(list, QStringLiteral("newDecision()")).value<QObject *>() &&
+           named(c, QStringLiteral("createDecision"));
 }
 
 // A function of the positions page that opens a sheet or dialog, and the wait until it is open.
@@ -433,6 +452,19 @@ QList<ShotPage> shotPages()
          onPositions(QStringLiteral("add()"))},
         {QStringLiteral("dialog-date-time"), QStringLiteral("the organizer's date and time picker"), organizer,
          onPositions(QStringLiteral("Ask.pickDateTime(page, null, () => {})"))},
+        {QStringLiteral("timeline-members"), QStringLiteral("the dates of a members' room, from the dashboard"),
+         organizer,
+         [](ShotContext &c) { return tool(c, {QStringLiteral("timeline")}, QStringLiteral("TimelineScreenPage")); }},
+        {QStringLiteral("timeline-public"), QStringLiteral("the voting dates of a public award, from the dashboard"),
+         publicOrganizer,
+         [](ShotContext &c) { return tool(c, {QStringLiteral("timeline")}, QStringLiteral("TimelineScreenPage")); }},
+        {QStringLiteral("decisions-members"), QStringLiteral("the decisions of a members' room, from the dashboard"),
+         organizer, [](ShotContext &c) { return decisions(c) && named(c, QStringLiteral("decisionsList")); }},
+        {QStringLiteral("decisions-public"), QStringLiteral("the decisions of a public room, from the dashboard"),
+         publicOrganizer, [](ShotContext &c) { return decisions(c) != nullptr; }},
+        {QStringLiteral("decision-new"), QStringLiteral("a new decision in a members' room"), organizer, newDecision},
+        {QStringLiteral("decision-new-public"), QStringLiteral("a new decision in a public room: who may answer"),
+         publicOrganizer, newDecision},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
          organizer, positionsToStart},
