@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Kelvora
 
 // A text button in the brand colour (or `tint`), for the lesser actions of a form; an icon before the
@@ -17,31 +18,24 @@ ButtonBase {
     font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
 
-    contentItem: Item {
-        implicitWidth: line.implicitWidth
-        implicitHeight: line.implicitHeight
-        Row {
-            id: line
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
-            spacing: 6
-            Icon {
-                visible: control.iconName.length > 0
-                name: control.iconName
-                size: 18
-                color: control.tint
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            DataText {
-                width: Math.min(implicitWidth, line.parent.width - (control.iconName.length > 0 ? 24 : 0))
-                text: control.text
-                font: control.font
-                color: control.tint
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                anchors.verticalCenter: parent.verticalCenter
-            }
+    contentItem: RowLayout {
+        spacing: 6
+        Item { Layout.fillWidth: true }
+        Icon {
+            visible: control.iconName.length > 0
+            name: control.iconName
+            size: 18
+            color: control.tint
         }
+        DataText {
+            Layout.maximumWidth: control.availableWidth - (control.iconName.length > 0 ? 24 : 0)
+            text: control.text
+            font: control.font
+            color: control.tint
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        Item { Layout.fillWidth: true }
     }
     background: Rectangle {
         radius: KelvoraTheme.buttonRadius
