@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Kelvora
 
 // A text button in the brand colour (or `tint`), for the lesser actions of a form; an icon before the
@@ -18,24 +17,30 @@ ButtonBase {
     font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
 
-    contentItem: RowLayout {
-        spacing: 6
-        Item { Layout.fillWidth: true }
-        Icon {
-            visible: control.iconName.length > 0
-            name: control.iconName
-            size: 18
-            color: control.tint
+    contentItem: Item {
+        readonly property real iconSpace: control.iconName.length > 0 ? 24 : 0
+        implicitWidth: iconSpace + label.implicitWidth
+        implicitHeight: Math.max(label.implicitHeight, iconSpace > 0 ? 18 : 0)
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            Icon {
+                visible: control.iconName.length > 0
+                name: control.iconName
+                size: 18
+                color: control.tint
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            DataText {
+                id: label
+                width: Math.min(implicitWidth, control.availableWidth - parent.parent.iconSpace)
+                text: control.text
+                font: control.font
+                color: control.tint
+                elide: Text.ElideRight
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
-        DataText {
-            Layout.maximumWidth: control.availableWidth - (control.iconName.length > 0 ? 24 : 0)
-            text: control.text
-            font: control.font
-            color: control.tint
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
-        Item { Layout.fillWidth: true }
     }
     background: Rectangle {
         radius: KelvoraTheme.buttonRadius
