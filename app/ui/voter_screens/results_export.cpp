@@ -2,13 +2,13 @@
 
 #include "core/fields.h"
 #include "core/i18n.h"
+#include "ui/common/csv.h"
 #include "ui/common/formats.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace results_export {
@@ -29,31 +29,13 @@ QString escaped(const QString &text)
 
 QString csvField(const QString &text)
 {
-    QString field = text;
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!field.isEmpty() && formulaStarts.contains(field.front()))
-        field.prepend(QLatin1Char('\''));
-    // A semicolon or a tab is quoted too: a spreadsheet that splits on it would otherwise start a cell
-    // there, and one starting with "=" runs as a formula.
-    static const QRegularExpression needsQuotes(QStringLiteral("[,;\t\"\r\n]"));
-    if (field.contains(needsQuotes)) {
-        field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        field = QLatin1Char('"') + field + QLatin1Char('"');
-    }
-    return field;
+    return csv::field(text);
 }
 
 QByteArray csv(const QString &lang, const QVariantMap &results)
 {
-    QStringList lines;
-    const auto line = [&lines](const QStringList &fields) {
-        QStringList out;
-        for (const QString &field : fields)
-            out.append(csvField(field));
-        lines.append(out.join(QLatin1Char(',')));
-    };
-    line({t(lang, "export_room"), t(lang, "export_position"), t(lang, "export_candidate"), t(lang, "export_votes"),
-          t(lang, "export_winner")});
+    QList<QStringList> lines{{t(lang, "export_room"), t(lang, "export_position"), t(lang, "export_candidate"),
+                              t(lang, "export_votes"), t(lang, "export_winner")}};
     const QString room = fields::text(results.value(QStringLiteral("room")).toMap().value(QStringLiteral("name")));
     const QString yes = t(lang, "yes");
     const QString no = t(lang, "no");
@@ -64,12 +46,12 @@ QByteArray csv(const QString &lang, const QVariantMap &results)
         const QVariantList candidates = position.value(QStringLiteral("candidates")).toList();
         for (const QVariant &candidateValue : candidates) {
             const QVariantMap candidate = candidateValue.toMap();
-            line({room, positionName, candidate.value(QStringLiteral("name")).toString(),
-                  QString::number(candidate.value(QStringLiteral("votes")).toLongLong()),
-                  candidate.value(QStringLiteral("winner")).toBool() ? yes : no});
+            lines.append(QStringList{room, positionName, candidate.value(QStringLiteral("name")).toString(),
+                          QString::number(candidate.value(QStringLiteral("votes")).toLongLong()),
+                          candidate.value(QStringLiteral("winner")).toBool() ? yes : no});
         }
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + QByteArrayLiteral("\r\n");
+    return csv::file(lines);
 }
 
 QByteArray pdf(const QString &lang, const QVariantMap &results, const QDateTime &exportedAt)
@@ -142,15 +124,9 @@ QByteArray pdf(const QString &lang, const QVariantMap &results, const QDateTime 
 
 QString fileName(const QString &lang, const QVariantMap &results, const QDate &day, const QString &suffix)
 {
-    // Only letters, digits and dashes from the service's code: it becomes part of a path.
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
-    QString code = fields::text(results.value(QStringLiteral("room")).toMap().value(QStringLiteral("code")));
-    code.remove(unsafe);
-    QStringList parts{t(lang, "results").remove(unsafe)};
-    if (!code.isEmpty())
-        parts.append(code);
-    parts.append(day.toString(Qt::ISODate));
-    return parts.join(QLatin1Char('-')) + QLatin1Char('.') + suffix;
+    return csv::fileName(t(lang, "results"),
+                         fields::text(results.value(QStringLiteral("room")).toMap().value(QStringLiteral("code"))), day,
+                         suffix);
 }
 
 } // namespace results_export
