@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Kelvora
 
-// A text-only button in the brand colour, for the lesser actions of a form.
+// A text-only button in the brand colour, for the lesser actions of a form; with `iconName`, an icon
+// in front of the text.
 ButtonBase {
     id: control
     property color tint: KelvoraTheme.brand
+    property string iconName
 
     flat: true
     implicitHeight: 44
@@ -15,13 +17,32 @@ ButtonBase {
     font.pixelSize: KelvoraTheme.textBody
     font.weight: Font.DemiBold
 
-    contentItem: DataText {
-        text: control.text
-        font: control.font
-        color: control.tint
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: label.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.iconName.length > 0
+                name: control.iconName
+                size: 20
+                color: control.tint
+            }
+            DataText {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, control.availableWidth - (control.iconName.length > 0 ? 26 : 0))
+                text: control.text
+                font: control.font
+                color: control.tint
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+        }
     }
     background: Rectangle {
         radius: KelvoraTheme.buttonRadius

@@ -120,7 +120,8 @@ class TestDataText : public QObject
 private slots:
     void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
 
-    // Every text item of the program is the plain one; nothing asks for another format.
+    // Every text item of the program is the plain one (the multi-line field too); nothing asks for
+    // another format.
     void noTextItemReadsMarkup()
     {
         const QRegularExpression richCapable(
@@ -130,7 +131,9 @@ private slots:
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (path.endsWith(QLatin1String("/common/DataText.qml")))
+            // The kit's two plain text items: the text, and the multi-line field (set to plain).
+            if (path.endsWith(QLatin1String("/common/DataText.qml")) ||
+                path.endsWith(QLatin1String("/common/MultiLineField.qml")))
                 continue;
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadOnly));
