@@ -99,4 +99,5 @@ void addDecisionRoutes(Service &service);
 void addSitePages(Service &service);
 void addDashboardRoutes(Service &service);
 void addPositionRoutes(Service &service);
+void addMemberRoutes(Service &service);
 void addToolPages(Service &service);
