@@ -15,7 +15,8 @@ const char *const schema[] = {
         code TEXT NOT NULL UNIQUE, uuid TEXT NOT NULL UNIQUE, logo TEXT,
         nomination_start TEXT, nomination_end TEXT, voting_start TEXT, voting_end TEXT,
         live_results INTEGER NOT NULL DEFAULT 1, free_votes INTEGER NOT NULL DEFAULT 1,
-        voters_only INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0, owner_id INTEGER))",
+        voters_only INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0, owner_id INTEGER,
+        member_limit INTEGER))",
     R"(CREATE TABLE accounts(
         id INTEGER PRIMARY KEY, type TEXT NOT NULL, name TEXT NOT NULL, phone TEXT, email TEXT, password TEXT,
         room_id INTEGER, status TEXT NOT NULL DEFAULT 'registered'))",
@@ -110,8 +111,9 @@ bool Db::open(const QString &file, QString *error)
 
 bool Db::hasSchema() const
 {
-    // The newest table stands for the whole schema: a file made by an older sandbox starts afresh.
-    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='web_sessions'")) > 0;
+    // The newest table and column stand for the whole schema: a file made by an older sandbox starts afresh.
+    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='web_sessions'")) > 0 &&
+           count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('rooms') WHERE name='member_limit'")) > 0;
 }
 
 void Db::createSchema()

@@ -1,5 +1,6 @@
-// The large data: the demo, plus an award with 50 categories of 40 nominees and a long awards list, for
-// measuring how the program copes with long lists.
+// The large data: the demo, plus an award with 50 categories of 40 nominees, a long awards list and a
+// members' election of 10,000 members (the demo organizer's), for measuring how the program copes with
+// long lists.
 #include "seed.h"
 
 namespace {
@@ -7,6 +8,32 @@ namespace {
 constexpr int largeCategories = 50;
 constexpr int largeNominees = 40;
 constexpr int extraAwards = 120; // more than the awards list answers at once (100)
+constexpr int largeMembers = 10000;
+
+// The demo organizer's election grows to 10,000 members on a plan that takes 12,000: one in five waits
+// for approval, one in three of the others has voted.
+void seedManyMembers(Seeder &s)
+{
+    const qint64 room = s.db.value(QStringLiteral("SELECT id FROM rooms WHERE code='B7A2C9'")).toLongLong();
+    s.db.run(QStringLiteral("UPDATE rooms SET member_limit=12000 WHERE id=?"), {room});
+    const qint64 position =
+        s.db.value(QStringLiteral("SELECT id FROM positions WHERE room_id=? ORDER BY sort LIMIT 1"), {room})
+            .toLongLong();
+    const qint64 candidate =
+        s.db.value(QStringLiteral("SELECT id FROM candidates WHERE position_id=? ORDER BY sort LIMIT 1"), {position})
+            .toLongLong();
+    const qint64 now =
+        s.db.count(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE type='voter' AND room_id=?"), {room});
+    for (qint64 i = now; i < largeMembers; ++i) {
+        const bool pending = i % 5 == 0;
+        const qint64 id =
+            s.account(QStringLiteral("voter"), s.name(), QStringLiteral("06%1").arg(10000000 + i), QVariant(),
+                      QVariant(), room, pending ? QStringLiteral("pending") : QStringLiteral("registered"));
+        if (!pending && i % 3 == 0)
+            s.db.run(QStringLiteral("INSERT INTO ballots(member_id, position_id, candidate_id, at) VALUES(?,?,?,?)"),
+                     {id, position, candidate, Seeder::at(-0.5)});
+    }
+}
 
 } // namespace
 
@@ -62,5 +89,6 @@ void seedLarge(const Db &db)
                 s.candidate(category, s.name(), QVariant(), QStringLiteral("L%1C%2N%3").arg(i).arg(c).arg(n), n);
         }
     }
+    seedManyMembers(s);
     tx.commit();
 }

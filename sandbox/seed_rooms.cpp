@@ -25,6 +25,8 @@ qint64 seedSacco(Seeder &s, qint64 *amina, qint64 *neemaMember)
     room.votingStart = Seeder::at(-1);
     room.votingEnd = Seeder::at(3);
     const qint64 id = s.room(room);
+    // Its plan takes 50 members.
+    s.db.run(QStringLiteral("UPDATE rooms SET member_limit=50 WHERE id=?"), {id});
     s.account(QStringLiteral("admin"), QStringLiteral("Mussa Kapinga"), QStringLiteral("0715000111"),
               QStringLiteral("mussa@example.com"), Seeder::demoPassword, id);
 

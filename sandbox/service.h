@@ -99,6 +99,7 @@ void addDecisionRoutes(Service &service);
 void addSitePages(Service &service);
 void addDashboardRoutes(Service &service);
 void addPositionRoutes(Service &service);
+void addMemberRoutes(Service &service);
 void addToolPages(Service &service);
 void addTimelineRoutes(Service &service);
 void addDecisionAdminRoutes(Service &service);

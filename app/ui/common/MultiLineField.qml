@@ -9,6 +9,8 @@ ScrollView {
     property alias text: area.text
     property alias placeholderText: area.placeholderText
     property alias area: area
+    // What a screen reader calls the field (the placeholder unless said).
+    property string accessibleName: placeholderText
     property int minLines: 2
     property int maxLines: 4
     readonly property real padsY: area.topPadding + area.bottomPadding
@@ -44,7 +46,7 @@ ScrollView {
         KeyNavigation.priority: KeyNavigation.BeforeItem
         Keys.onTabPressed: event => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason); event.accepted = true }
         Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason); event.accepted = true }
-        Accessible.name: placeholderText
+        Accessible.name: box.accessibleName
         background: null
     }
 

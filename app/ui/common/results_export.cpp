@@ -4,6 +4,8 @@
 #include "core/fields.h"
 #include "core/i18n.h"
 #include "core/platform.h"
+#include "ui/common/csv.h"
+#include "ui/common/file_export.h"
 #include "ui/common/formats.h"
 #include "ui/common/screen.h"
 
@@ -11,8 +13,6 @@
 #include <QFont>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace results_export {
@@ -33,31 +33,13 @@ QString escaped(const QString &text)
 
 QString csvField(const QString &text)
 {
-    QString field = text;
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!field.isEmpty() && formulaStarts.contains(field.front()))
-        field.prepend(QLatin1Char('\''));
-    // A semicolon or a tab is quoted too: a spreadsheet that splits on it would otherwise start a cell
-    // there, and one starting with "=" runs as a formula.
-    static const QRegularExpression needsQuotes(QStringLiteral("[,;\t\"\r\n]"));
-    if (field.contains(needsQuotes)) {
-        field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        field = QLatin1Char('"') + field + QLatin1Char('"');
-    }
-    return field;
+    return csv::field(text);
 }
 
 QByteArray csv(const QString &lang, const QVariantMap &results)
 {
-    QStringList lines;
-    const auto line = [&lines](const QStringList &fields) {
-        QStringList out;
-        for (const QString &field : fields)
-            out.append(csvField(field));
-        lines.append(out.join(QLatin1Char(',')));
-    };
-    line({t(lang, "export_room"), t(lang, "export_position"), t(lang, "export_candidate"), t(lang, "export_votes"),
-          t(lang, "export_winner")});
+    QList<QStringList> lines{{t(lang, "export_room"), t(lang, "export_position"), t(lang, "export_candidate"),
+                              t(lang, "export_votes"), t(lang, "export_winner")}};
     const QString room = fields::text(results.value(QStringLiteral("room")).toMap().value(QStringLiteral("name")));
     const QString yes = t(lang, "yes");
     const QString no = t(lang, "no");
@@ -68,12 +50,12 @@ QByteArray csv(const QString &lang, const QVariantMap &results)
         const QVariantList candidates = position.value(QStringLiteral("candidates")).toList();
         for (const QVariant &candidateValue : candidates) {
             const QVariantMap candidate = candidateValue.toMap();
-            line({room, positionName, candidate.value(QStringLiteral("name")).toString(),
-                  QString::number(candidate.value(QStringLiteral("votes")).toLongLong()),
-                  candidate.value(QStringLiteral("winner")).toBool() ? yes : no});
+            lines.append(QStringList{room, positionName, candidate.value(QStringLiteral("name")).toString(),
+                                     QString::number(candidate.value(QStringLiteral("votes")).toLongLong()),
+                                     candidate.value(QStringLiteral("winner")).toBool() ? yes : no});
         }
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + QByteArrayLiteral("\r\n");
+    return csv::file(lines);
 }
 
 QByteArray pdf(const QString &lang, const QVariantMap &results, const QDateTime &exportedAt)
@@ -146,24 +128,16 @@ QByteArray pdf(const QString &lang, const QVariantMap &results, const QDateTime 
 
 QString fileName(const QString &lang, const QVariantMap &results, const QDate &day, const QString &suffix)
 {
-    // Only letters, digits and dashes from the service's code: it becomes part of a path.
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
-    QString code = fields::text(results.value(QStringLiteral("room")).toMap().value(QStringLiteral("code")));
-    code.remove(unsafe);
-    QStringList parts{t(lang, "results").remove(unsafe)};
-    if (!code.isEmpty())
-        parts.append(code);
-    parts.append(day.toString(Qt::ISODate));
-    return parts.join(QLatin1Char('-')) + QLatin1Char('.') + suffix;
+    return csv::fileName(t(lang, "results"),
+                         fields::text(results.value(QStringLiteral("room")).toMap().value(QStringLiteral("code"))), day,
+                         suffix);
 }
 
 QCoro::Task<> saveAs(Screen *screen, QString format, QVariantMap results)
 {
-    QPointer<Screen> shown(screen);
     const QString lang = screen->state()->lang();
     const QDateTime now = QDateTime::currentDateTime();
     const bool asCsv = format == QLatin1String("csv");
-
     FileSaver::Request request;
     request.lang = lang;
     request.titleKey = QStringLiteral("export_save_title");
@@ -171,20 +145,7 @@ QCoro::Task<> saveAs(Screen *screen, QString format, QVariantMap results)
     request.filterKey = asCsv ? QStringLiteral("export_csv_files") : QStringLiteral("export_pdf_files");
     request.suffix = format;
     const QByteArray data = asCsv ? csv(lang, results) : pdf(lang, results, now);
-    const FileSaver::Result result = co_await screen->state()->platform().files->save(request, data);
-    if (!shown)
-        co_return;
-    const TextParams where{{QStringLiteral("path"), result.path}};
-    switch (result.outcome) {
-    case FileSaver::Outcome::Saved:
-        shown->toast(i18n::tr(lang, QStringLiteral("export_saved"), where), true);
-        break;
-    case FileSaver::Outcome::Failed:
-        shown->toast(i18n::tr(lang, QStringLiteral("export_failed"), where), false);
-        break;
-    case FileSaver::Outcome::Cancelled:
-        break;
-    }
+    co_await file_export::save(screen, request, data, QStringLiteral("export_saved"), QStringLiteral("export_failed"));
 }
 
 } // namespace results_export

@@ -15,10 +15,7 @@ class Screen;
 // what the screen shows.
 namespace results_export {
 
-// One field of a CSV line. Quoted when it holds a comma, a quote or a line break (quotes doubled); a text
-// that a spreadsheet program would run as a formula (it starts with =, +, -, @, a tab or a carriage
-// return) gets an apostrophe in front, so that a candidate's name can never run a formula on the
-// organizer's computer.
+// One field of a CSV line, as every export writes it (`csv::field`).
 QString csvField(const QString &text);
 
 // UTF-8 with a byte-order mark (without it, spreadsheet programs read Swahili names in the system's code

@@ -20,7 +20,17 @@ void Saver::setBusy(bool busy)
     emit busyChanged();
 }
 
+void Saver::setReloads(Loader *loader)
+{
+    m_reloads = loader;
+}
+
 QCoro::Task<bool> Saver::save(Write write)
+{
+    return save(std::move(write), Report());
+}
+
+QCoro::Task<bool> Saver::save(Write write, Report report)
 {
     if (m_busy || !write)
         co_return false;
@@ -34,18 +44,29 @@ QCoro::Task<bool> Saver::save(Write write)
             held->release();
     };
     QPointer<Saver> self(this);
+    // The screen may go while the write runs; an opener's list it was to reload is still there.
+    const bool reloadsAnother = held && held->parent() != m_screen;
+    const auto reloadLeft = [held, reloadsAnother, quiet = report.quiet] {
+        if (held && reloadsAnother && !quiet)
+            held->reload();
+    };
     QString message;
     try {
         message = co_await write();
     } catch (const ApiException &error) {
         unhold();
-        if (!self)
+        if (!self) {
+            reloadLeft();
             co_return false;
+        }
         setBusy(false);
         // The service no longer knows this device's session: continue as a guest, as a load does.
         if (error.unauthorized)
             m_screen->state()->refreshQuietly();
-        m_screen->toast(error.message, false);
+        if (report.refused)
+            report.refused(error.message);
+        else
+            m_screen->toast(error.message, false);
         co_return false;
     } catch (...) {
         unhold();
@@ -54,9 +75,13 @@ QCoro::Task<bool> Saver::save(Write write)
         throw;
     }
     unhold();
-    if (!self)
+    if (!self) {
+        reloadLeft();
         co_return true;
+    }
     setBusy(false);
+    if (report.quiet)
+        co_return true;
     m_screen->toast(message.isEmpty() ? m_screen->state()->t(QStringLiteral("saved")) : message, true);
     if (m_reloads)
         m_reloads->reload();

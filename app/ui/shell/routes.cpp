@@ -19,6 +19,7 @@ const bool defined = [] {
         {"positions", "organizer_screens/positions/PositionsScreenPage.qml"},
         {"timeline", "organizer_screens/timeline/TimelineScreenPage.qml"},
         {"orgDecisions", "organizer_screens/decisions/OrgDecisionsScreenPage.qml"},
+        {"members", "organizer_screens/members/MembersScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));

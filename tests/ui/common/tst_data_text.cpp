@@ -120,7 +120,8 @@ class TestDataText : public QObject
 private slots:
     void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
 
-    // Every text item of the program is the plain one; nothing asks for another format.
+    // Every text item of the program is the plain one (the multi-line field too); nothing asks for
+    // another format.
     void noTextItemReadsMarkup()
     {
         const QRegularExpression richCapable(QStringLiteral(

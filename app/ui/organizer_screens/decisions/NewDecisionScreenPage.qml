@@ -65,7 +65,7 @@ ScreenPage {
                 minLines: 2
                 maxLines: 3
                 text: screen.details
-                area.onTextChanged: screen.details = area.text
+                onTextChanged: screen.details = text
             }
             Caption { text: AppState.t("answers_one_per_line") }
             MultiLineField {
@@ -75,7 +75,7 @@ ScreenPage {
                 minLines: 3
                 maxLines: 8
                 text: screen.answers
-                area.onTextChanged: screen.answers = area.text
+                onTextChanged: screen.answers = text
             }
             TapCard {
                 objectName: "closesCard"

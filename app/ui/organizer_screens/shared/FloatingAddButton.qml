@@ -4,9 +4,11 @@ import QtQuick.Layouts
 import Kelvora
 
 // The floating "add" button of an organizer list: a plus and its label, at the bottom right of the page,
-// over the list (whose bottom margin of 96 keeps its last row clear of it).
+// over the list (whose bottom margin of 96 keeps its last row clear of it). `iconName` is "add" unless
+// the tool's own says better what is added.
 ButtonBase {
     id: control
+    property string iconName: "add"
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.margins: 16
@@ -19,7 +21,7 @@ ButtonBase {
 
     contentItem: RowLayout {
         spacing: 8
-        Icon { name: "add"; color: "white" }
+        Icon { name: control.iconName; color: "white" }
         DataText {
             text: control.text
             font: control.font
