@@ -22,6 +22,13 @@ void Saver::setBusy(bool busy)
 
 QCoro::Task<bool> Saver::save(Write write)
 {
+    const Refused toasted;
+    const bool saved = co_await save(std::move(write), toasted);
+    co_return saved;
+}
+
+QCoro::Task<bool> Saver::save(Write write, Refused refused)
+{
     if (m_busy || !write)
         co_return false;
     setBusy(true);
@@ -45,7 +52,10 @@ QCoro::Task<bool> Saver::save(Write write)
         // The service no longer knows this device's session: continue as a guest, as a load does.
         if (error.unauthorized)
             m_screen->state()->refreshQuietly();
-        m_screen->toast(error.message, false);
+        if (refused)
+            refused(error.message);
+        else
+            m_screen->toast(error.message, false);
         co_return false;
     } catch (...) {
         unhold();

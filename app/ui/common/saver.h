@@ -27,6 +27,8 @@ public:
     // A write: a service call that yields the text to show ("" for `saved`). Make it a plain lambda
     // that calls a member coroutine or the client (a coroutine lambda's captures die before it ends).
     using Write = std::function<QCoro::Task<QString>()>;
+    // Where a refusal's message goes instead of the error toast (a sheet shows it in its own error box).
+    using Refused = std::function<void(const QString &message)>;
 
     // Toasts go through `screen`, which owns the saver; `reloads` (the screen's own loader when not
     // given) loads again after a write that succeeded.
@@ -37,6 +39,8 @@ public:
     // True when the write succeeded; false when the service refused it (an ApiException), and at once,
     // without running it, while another write of the screen runs. Any other failure passes on.
     QCoro::Task<bool> save(Write write);
+    // The same, with the refusal's message handed to `refused` rather than toasted.
+    QCoro::Task<bool> save(Write write, Refused refused);
 
 signals:
     void busyChanged();

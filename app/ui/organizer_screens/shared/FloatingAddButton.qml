@@ -3,10 +3,11 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// The floating "add" button of an organizer list: a plus and its label, at the bottom right of the page,
+// The floating "add" button of an organizer list: a plus (or `iconName`) and its label, at the bottom right of the page,
 // over the list (whose bottom margin of 96 keeps its last row clear of it).
 ButtonBase {
     id: control
+    property string iconName: "add"
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.margins: 16
@@ -19,7 +20,7 @@ ButtonBase {
 
     contentItem: RowLayout {
         spacing: 8
-        Icon { name: "add"; color: "white" }
+        Icon { name: control.iconName; color: "white" }
         DataText {
             text: control.text
             font: control.font
