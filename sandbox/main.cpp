@@ -83,6 +83,9 @@ int main(int argc, char **argv)
     addDecisionRoutes(service);
     addDashboardRoutes(service);
     addPositionRoutes(service);
+    addNomineeRoutes(service);
+    addAwardVoterRoutes(service);
+    addTicketRoutes(service);
     addSitePages(service);
     addToolPages(service);
 

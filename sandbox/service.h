@@ -99,4 +99,7 @@ void addDecisionRoutes(Service &service);
 void addSitePages(Service &service);
 void addDashboardRoutes(Service &service);
 void addPositionRoutes(Service &service);
+void addNomineeRoutes(Service &service);
+void addAwardVoterRoutes(Service &service);
+void addTicketRoutes(Service &service);
 void addToolPages(Service &service);

@@ -17,6 +17,9 @@ const bool defined = [] {
         {"results", "voter_screens/ResultsScreenPage.qml"},
         {"memberMeeting", "member_meeting_screen/MemberMeetingScreenPage.qml"},
         {"positions", "organizer_screens/positions/PositionsScreenPage.qml"},
+        {"nominees", "organizer_screens/nominees/NomineesScreenPage.qml"},
+        {"awardVoters", "organizer_screens/award_voters/AwardVotersScreenPage.qml"},
+        {"checkIn", "organizer_screens/checkin/CheckInScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));

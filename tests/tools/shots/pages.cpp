@@ -5,6 +5,9 @@
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
+#include "ui/organizer_screens/award_voters/award_voters_screen.h"
+#include "ui/organizer_screens/checkin/checkin_screen.h"
+#include "ui/organizer_screens/nominees/nominees_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
@@ -306,6 +309,63 @@ QQuickItem *positions(ShotContext &c)
     return nullptr;
 }
 
+// A tool of the award's dashboard (nominees, voters, tickets) opened from its tile and loaded; or null.
+template<typename S> QQuickItem *awardTool(ShotContext &c, const QString &key, const QString &pageName)
+{
+    QQuickItem *page = dashboard(c);
+    if (!page)
+        return nullptr;
+    auto *home = page->property("screen").value<OrganizerHome *>();
+    for (int row = 0; row < home->tools()->count(); ++row) {
+        if (home->tools()->at(row).key != key)
+            continue;
+        if (!openFrom(c, page, "openTool", row))
+            return nullptr;
+        QQuickItem *opened = named(c, pageName);
+        auto *screen = opened ? opened->property("screen").value<S *>() : nullptr;
+        if (!screen || !c.waitFor([&] { return screen->loader()->hasResult(); }, 15000))
+            return nullptr;
+        return opened;
+    }
+    return nullptr;
+}
+
+QQuickItem *nomineesTool(ShotContext &c)
+{
+    return awardTool<NomineesScreen>(c, QStringLiteral("nominees"), QStringLiteral("NomineesScreenPage"));
+}
+QQuickItem *votersTool(ShotContext &c)
+{
+    return awardTool<AwardVotersScreen>(c, QStringLiteral("voters"), QStringLiteral("AwardVotersScreenPage"));
+}
+QQuickItem *checkInTool(ShotContext &c)
+{
+    return awardTool<CheckInScreen>(c, QStringLiteral("tickets"), QStringLiteral("CheckInScreenPage"));
+}
+
+// A sheet of an award tool's page, opened by one of the page's functions.
+Step onAwardTool(QQuickItem *(*tool)(ShotContext &), const QString &script)
+{
+    return [tool, script](ShotContext &c) {
+        QQuickItem *page = tool(c);
+        if (!page)
+            return false;
+        QObject *opened = evaluate(page, script).value<QObject *>();
+        return opened && c.waitFor([&] { return opened->property("opened").toBool(); }, 5000);
+    };
+}
+
+// The door after one valid ticket and one used: the answer panel and the list.
+bool checkInAnswered(ShotContext &c)
+{
+    QQuickItem *page = checkInTool(c);
+    auto *screen = page ? page->property("screen").value<CheckInScreen *>() : nullptr;
+    if (!screen)
+        return false;
+    return await(screen->checkNow(QStringLiteral("TM25-0003"))) == QLatin1String("used") &&
+           named(c, QStringLiteral("answerPanel"));
+}
+
 // A function of the positions page that opens a sheet or dialog, and the wait until it is open.
 Step onPositions(const QString &script)
 {
@@ -433,6 +493,18 @@ QList<ShotPage> shotPages()
          onPositions(QStringLiteral("add()"))},
         {QStringLiteral("dialog-date-time"), QStringLiteral("the organizer's date and time picker"), organizer,
          onPositions(QStringLiteral("Ask.pickDateTime(page, null, () => {})"))},
+        {QStringLiteral("nominees"), QStringLiteral("the nominees of a public award, from the dashboard"),
+         publicOrganizer, [](ShotContext &c) { return nomineesTool(c) && named(c, QStringLiteral("nomineesList")); }},
+        {QStringLiteral("nominees-add"), QStringLiteral("the add-nominee sheet"), publicOrganizer,
+         onAwardTool(nomineesTool, QStringLiteral("add()"))},
+        {QStringLiteral("voters"), QStringLiteral("the voters of a public award, from the dashboard"), publicOrganizer,
+         [](ShotContext &c) { return votersTool(c) && named(c, QStringLiteral("votersList")); }},
+        {QStringLiteral("voters-add"), QStringLiteral("the add-voter sheet"), publicOrganizer,
+         onAwardTool(votersTool, QStringLiteral("add()"))},
+        {QStringLiteral("checkin"), QStringLiteral("ticket check-in, from the dashboard"), publicOrganizer,
+         [](ShotContext &c) { return checkInTool(c) && named(c, QStringLiteral("eventCard")); }},
+        {QStringLiteral("checkin-answer"), QStringLiteral("ticket check-in after a used ticket"), publicOrganizer,
+         checkInAnswered},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
          organizer, positionsToStart},
