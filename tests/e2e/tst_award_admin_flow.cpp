@@ -119,7 +119,7 @@ private slots:
         const Params code{{"code", "4CC1EF"}};
         const QJsonObject found = await(guest.state->api().get("find", code));
         const Params id{{"id", QString::number(found.value("id").toInteger())}};
-        const QJsonObject award = await(guest.state->api().get("award", id));
+        const QJsonObject award = await(guest.state->api().get("award", id)).value("award").toObject();
         QHash<QString, QString> photos;
         for (const QJsonValue &cat : award.value("categories").toArray()) {
             for (const QJsonValue &n : cat.toObject().value("nominees").toArray())

@@ -76,7 +76,9 @@ public:
         asked.append(fromCamera);
         if (breaks)
             throw std::runtime_error("the picker broke down");
-        co_return nextPath;
+        // A copy: GCC 12 moves a member named in `co_return`, which would empty it for the next pick.
+        const QString path = nextPath;
+        co_return path;
     }
 };
 

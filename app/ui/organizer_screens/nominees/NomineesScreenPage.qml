@@ -79,6 +79,30 @@ ScreenPage {
             model: screen.chips
             onPicked: key => screen.filter = key
         }
+        TonalButton {
+            id: approveAllButton
+            objectName: "approveAll"
+            Layout.leftMargin: chips.pad.left
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            visible: screen.loader.hasResult && screen.pendingCount > 0
+            text: AppState.t("approve_all", { n: Kit.fmtNum(screen.pendingCount) })
+            enabled: !screen.busy
+            onClicked: page.approveAll()
+            contentItem: RowLayout {
+                spacing: 8
+                Icon {
+                    name: "done_all"
+                    size: 20
+                    color: approveAllButton.enabled ? approveAllButton.tint : KelvoraTheme.muted
+                }
+                DataText {
+                    text: approveAllButton.text
+                    font: approveAllButton.font
+                    color: approveAllButton.enabled ? approveAllButton.tint : KelvoraTheme.muted
+                }
+            }
+        }
         LoadFrame {
             id: frame
             Layout.fillWidth: true
@@ -119,32 +143,6 @@ ScreenPage {
             clip: true
             activeFocusOnTab: false
             ScrollBar.vertical: ScrollBar {}
-            header: Item {
-                width: list.width
-                height: screen.pendingCount > 0 ? approveAllButton.implicitHeight + 8 : 0
-                TonalButton {
-                    id: approveAllButton
-                    objectName: "approveAll"
-                    visible: screen.pendingCount > 0
-                    x: frame.pad.left
-                    text: AppState.t("approve_all", { n: Kit.fmtNum(screen.pendingCount) })
-                    enabled: !screen.busy
-                    onClicked: page.approveAll()
-                    contentItem: RowLayout {
-                        spacing: 8
-                        Icon {
-                            name: "done_all"
-                            size: 20
-                            color: approveAllButton.enabled ? approveAllButton.tint : KelvoraTheme.muted
-                        }
-                        DataText {
-                            text: approveAllButton.text
-                            font: approveAllButton.font
-                            color: approveAllButton.enabled ? approveAllButton.tint : KelvoraTheme.muted
-                        }
-                    }
-                }
-            }
             delegate: ListRow {
                 id: entry
                 required property var row
