@@ -1,6 +1,7 @@
-// Long lists: the awards list and the award of 50 categories of 40 nominees from the stand-in's large
-// data. Time from opening the page to the first frame that shows its loaded list, then the time of every
-// frame while the list scrolls to its end at a steady speed, and the memory before and after.
+// Long lists: the awards list, the award of 50 categories of 40 nominees and its organizer's nominees and
+// 10,000 voters, from the stand-in's large data. Time from opening the page to the first frame that shows its loaded
+// list, then the time of every frame while the list scrolls to its end at a steady speed, and the memory before and
+// after.
 #include "core/kelvora_api.h"
 #include "page_window.h"
 
@@ -57,6 +58,7 @@ struct Case
     QString page;
     QSize size;
     QVariantMap properties;
+    QString login; // the demo account the page is seen with ("" for a guest)
 };
 
 void measure(const Options &options, const QUrl &standIn, const Case &c, Results &results)
@@ -66,8 +68,12 @@ void measure(const Options &options, const QUrl &standIn, const Case &c, Results
     std::mutex lock;
     QList<double> swaps; // frame ends, on the monotonic clock
     PageWindow view(standIn);
-    const double opened = nowMs();
     QString error;
+    if (!c.login.isEmpty() && !view.login(c.login, QStringLiteral("kura1234"), &error)) {
+        results.fail(QStringLiteral("%1: could not log in: %2").arg(c.name, error));
+        return;
+    }
+    const double opened = nowMs();
     if (!view.open(c.page, c.size, c.properties, &error)) {
         results.fail(QStringLiteral("%1: the page did not load: %2").arg(c.name, error));
         return;
@@ -184,17 +190,30 @@ void measureLists(const Options &options, const QUrl &, Results &results)
         return;
     }
     const QString awards = QStringLiteral("qrc:/Kelvora/ui/awards_screens/AwardsScreenPage.qml");
+    // The organizer of the large award (the stand-in's large data only).
+    const QString largeOrganizer = QStringLiteral("tuzo@example.com");
     const QString award = QStringLiteral("qrc:/Kelvora/ui/awards_screens/AwardScreenPage.qml");
     const QList<Case> cases{
         {QStringLiteral("Awards list (narrow)"), awards, {420, 860}, {}},
         {QStringLiteral("Awards list (wide)"), awards, {1280, 800}, {}},
         {QStringLiteral("Award 50x40 (narrow)"), award, {420, 860}, {{QStringLiteral("awardId"), awardId}}},
+        {QStringLiteral("Nominees 50x40, organizer (narrow)"),
+         QStringLiteral("qrc:/Kelvora/ui/organizer_screens/nominees/NomineesScreenPage.qml"),
+         {420, 860},
+         {},
+         largeOrganizer},
+        {QStringLiteral("Award voters 10,000 (narrow)"),
+         QStringLiteral("qrc:/Kelvora/ui/organizer_screens/award_voters/AwardVotersScreenPage.qml"),
+         {420, 860},
+         {},
+         largeOrganizer},
     };
     // A quick run shows that the measure works on the first case only: the large award alone takes
     // seconds to open.
     for (const Case &c : options.quick ? cases.mid(0, 1) : cases)
         measure(options, large.url(), c, results);
-    results.notes.append(QStringLiteral("Members list of 10,000: the program has no members list yet."));
+    results.notes.append(QStringLiteral("Members list of 10,000: the program has no members list yet; the award's "
+                                        "voters list of 10,000 stands for it."));
     if (options.quick)
         results.notes.append(QStringLiteral("Quick run: the awards list in the wide layout and the large award."));
 }

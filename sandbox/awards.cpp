@@ -236,6 +236,16 @@ HttpResponse mediaFile(Ctx &ctx)
 {
     const QString name = ctx.request.path.mid(QStringLiteral("media/").size());
     static const QRegularExpression safe(QStringLiteral("^[a-z0-9_-]+\\.(png|svg|jpg)$"));
+    // A picture the organizer sent.
+    const QVariantMap upload = safe.match(name).hasMatch()
+                                   ? ctx.db.one(QStringLiteral("SELECT type, data FROM uploads WHERE name=?"), {name})
+                                   : QVariantMap();
+    if (!upload.isEmpty()) {
+        HttpResponse response;
+        response.contentType = upload.value("type").toString().toLatin1();
+        response.body = upload.value("data").toByteArray();
+        return response;
+    }
     QFile file(QStringLiteral(":/sandbox/data/media/") + name);
     if (!safe.match(name).hasMatch() || !file.open(QIODevice::ReadOnly))
         refuse(404, ctx.t("not_found"));

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "http_server.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -39,6 +40,13 @@ public:
     QString token;        // the device token when it names a known device, else ""
     qint64 accountId = 0; // the signed-in account of the device; 0 for a guest
     QJsonObject fields;   // query parameters, the JSON body or the form fields
+    // The files of a multipart form post, by field name.
+    struct Upload
+    {
+        QString fileName;
+        QByteArray data;
+    };
+    QHash<QString, Upload> files;
 
     bool knownDevice() const { return !token.isEmpty(); }
     QString t(const char *key, const TextParams &params = {}) const;

@@ -66,6 +66,13 @@ const char *const schema[] = {
     "INTEGER NOT NULL DEFAULT 0)",
     R"(CREATE TABLE decision_votes(decision_id INTEGER NOT NULL, voter_key TEXT NOT NULL, option_id INTEGER NOT NULL,
         device TEXT, at TEXT NOT NULL, PRIMARY KEY(decision_id, voter_key)))",
+    // Pictures sent by the organizer (nominees' photos), served under "media/<name>".
+    "CREATE TABLE uploads(name TEXT PRIMARY KEY, type TEXT NOT NULL, data BLOB NOT NULL)",
+    // An award room's ticketed event and its tickets; a ticket is used once, at `used_at`.
+    R"(CREATE TABLE ticket_events(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL UNIQUE, title TEXT NOT NULL,
+        venue TEXT, date TEXT))",
+    R"(CREATE TABLE tickets(id INTEGER PRIMARY KEY, event_id INTEGER NOT NULL, code TEXT NOT NULL UNIQUE,
+        name TEXT NOT NULL, tier TEXT, used_at TEXT))",
 };
 
 QSqlQuery prepared(const QString &connection, const QString &sql, const QVariantList &binds)
@@ -114,6 +121,8 @@ bool Db::hasSchema() const
     // The newest table and column stand for the whole schema: a file made by an older sandbox starts afresh.
     return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='web_sessions'")) > 0 &&
            count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('rooms') WHERE name='member_limit'")) > 0;
+    // The newest table stands for the whole schema: a file made by an older sandbox starts afresh.
+    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='tickets'")) > 0;
 }
 
 void Db::createSchema()

@@ -86,6 +86,9 @@ int main(int argc, char **argv)
     addTimelineRoutes(service);
     addDecisionAdminRoutes(service);
     addMemberRoutes(service);
+    addNomineeRoutes(service);
+    addAwardVoterRoutes(service);
+    addTicketRoutes(service);
     addSitePages(service);
     addToolPages(service);
 

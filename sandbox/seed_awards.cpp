@@ -102,6 +102,39 @@ void seedAwards(Seeder &s, qint64 organizerId)
     // The voter of a public room, registered for this award.
     s.account(QStringLiteral("voter"), QStringLiteral("Halima Mushi"), QStringLiteral("0713111222"),
               QStringLiteral("halima@example.com"), Seeder::demoPassword, musicId);
+    // More of its voters (fixed, so that the rest of the demo stays as it was): two blocked, two who voted.
+    const struct
+    {
+        const char *name, *phone;
+        bool allowed, voted;
+    } voters[] = {
+        {"Baraka Mwita", "0713200101", true, false},  {"Rehema Saidi", "0713200102", true, false},
+        {"Juma Kombo", "0713200103", false, false},   {"Zawadi Mrisho", "0713200104", true, false},
+        {"Hassani Ally", "0713200105", false, false}, {"Upendo Massawe", "0713200106", true, true},
+        {"Daudi Lyimo", "0713200107", true, true},
+    };
+    const qint64 firstNominee =
+        s.db.value(QStringLiteral("SELECT id FROM candidates WHERE position_id=? ORDER BY sort, id"), {firstCat})
+            .toLongLong();
+    for (const auto &v : voters) {
+        s.account(QStringLiteral("voter"), QString::fromUtf8(v.name), QString::fromLatin1(v.phone), QVariant(),
+                  QVariant(), musicId, v.allowed ? QStringLiteral("registered") : QStringLiteral("pending"));
+        if (v.voted)
+            s.db.run(QStringLiteral("INSERT OR IGNORE INTO public_votes(room_id, category_id, candidate_id, phone, at) "
+                                    "VALUES(?,?,?,?,?)"),
+                     {musicId, firstCat, firstNominee, QString::fromLatin1(v.phone), Seeder::at(-1)});
+    }
+    // The award night's tickets: 40, three of them used already.
+    const qint64 eventId =
+        s.db.insert(QStringLiteral("INSERT INTO ticket_events(room_id, title, venue, date) VALUES(?,?,?,?)"),
+                    {musicId, QStringLiteral("Usiku wa Tuzo za Muziki 2025"),
+                     QStringLiteral("Mlimani City Hall, Dar es Salaam"), Seeder::at(9.5)});
+    const char *holders[] = {"Asha Mbwana", "Peter Kimaro", "Grace Njau", "Omari Hemed", "Lucy Mushi"};
+    for (int i = 1; i <= 40; ++i)
+        s.db.insert(QStringLiteral("INSERT INTO tickets(event_id, code, name, tier, used_at) VALUES(?,?,?,?,?)"),
+                    {eventId, QStringLiteral("TM25-%1").arg(i, 4, 10, QLatin1Char('0')),
+                     QString::fromUtf8(holders[i % 5]), i % 4 == 0 ? QStringLiteral("VIP") : QStringLiteral("Normal"),
+                     i <= 3 ? Seeder::at(-0.01 * (4 - i)) : QVariant()});
 
     // In the voting phase, live results off, registered voters only, no logo, no photos.
     Award business;

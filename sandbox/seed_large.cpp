@@ -1,6 +1,6 @@
-// The large data: the demo, plus an award with 50 categories of 40 nominees, a long awards list and a
-// members' election of 10,000 members (the demo organizer's), for measuring how the program copes with
-// long lists.
+// The large data: the demo, plus an award with 50 categories of 40 nominees, its organizer and 10,000
+// voters, a long awards list and a members' election of 10,000 members (the demo organizer's), for
+// measuring how the program copes with long lists.
 #include "seed.h"
 
 namespace {
@@ -34,6 +34,7 @@ void seedManyMembers(Seeder &s)
                      {id, position, candidate, Seeder::at(-0.5)});
     }
 }
+constexpr int largeVoters = 10000;
 
 } // namespace
 
@@ -72,6 +73,13 @@ void seedLarge(const Db &db)
                      {bigId, category, nominees[qMin(a, b)], s.phone(), Seeder::at(-0.5)});
         }
     }
+    // Its organizer, and a voters' list of 10,000 (one in ten blocked).
+    s.account(QStringLiteral("admin"), QStringLiteral("Mratibu wa Tuzo Kubwa"), QStringLiteral("0717000444"),
+              QStringLiteral("tuzo@example.com"), Seeder::demoPassword, bigId);
+    for (int v = 0; v < largeVoters; ++v)
+        s.account(QStringLiteral("voter"), QStringLiteral("Mpiga Kura %1").arg(v + 1, 5, 10, QLatin1Char('0')),
+                  QStringLiteral("078%1").arg(v, 7, 10, QLatin1Char('0')), QVariant(), QVariant(), bigId,
+                  v % 10 == 9 ? QStringLiteral("pending") : QStringLiteral("registered"));
     for (int i = 0; i < extraAwards; ++i) {
         Seeder::Room room{QStringLiteral("public"),
                           QStringLiteral("Tuzo ya Mtaa %1").arg(i + 1, 3, 10, QLatin1Char('0')),

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace {
 
 QString langOf(const HttpRequest &request)
@@ -54,6 +56,72 @@ QJsonObject formFields(const QByteArray &body)
             out.insert(name, value);
     }
     return out;
+}
+
+// A multipart form's parts: text parts become fields, parts with a file name files. False when the body
+// does not follow the boundary.
+bool multipartFields(const QByteArray &type, const QByteArray &body, Ctx &ctx)
+{
+    const int at = type.indexOf("boundary=");
+    if (at < 0)
+        return false;
+    QByteArray boundary = type.mid(at + 9);
+    if (const int end = boundary.indexOf(';'); end >= 0)
+        boundary.truncate(end);
+    boundary = boundary.trimmed();
+    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() >= 2)
+        boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return false;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    if (pos < 0)
+        return false;
+    const auto param = [](const QByteArray &head, const QByteArray &name) -> std::optional<QString> {
+        const QByteArray key = name + "=\"";
+        qsizetype from = 0;
+        while ((from = head.indexOf(key, from)) >= 0) {
+            if (from == 0 || head.at(from - 1) == ' ' || head.at(from - 1) == ';') {
+                QByteArray value;
+                for (qsizetype i = from + key.size(); i < head.size(); ++i) {
+                    if (head.at(i) == '\\' && i + 1 < head.size())
+                        value += head.at(++i);
+                    else if (head.at(i) == '"')
+                        return QString::fromUtf8(value);
+                    else
+                        value += head.at(i);
+                }
+                return std::nullopt;
+            }
+            from += key.size();
+        }
+        return std::nullopt;
+    };
+    while (true) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            return true;
+        if (body.mid(pos, 2) != "\r\n")
+            return false;
+        pos += 2;
+        const qsizetype headEnd = body.indexOf("\r\n\r\n", pos);
+        if (headEnd < 0)
+            return false;
+        const QByteArray head = body.mid(pos, headEnd - pos);
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headEnd + 4);
+        if (next < 0)
+            return false;
+        const QByteArray data = body.mid(headEnd + 4, next - headEnd - 4);
+        const std::optional<QString> name = param(head, "name");
+        const std::optional<QString> file = param(head, "filename");
+        if (name) {
+            if (file)
+                ctx.files.insert(*name, Ctx::Upload{*file, data});
+            else if (!ctx.fields.contains(*name))
+                ctx.fields.insert(*name, QString::fromUtf8(data));
+        }
+        pos = next + 2;
+    }
 }
 
 HttpResponse outcomePage(const Ctx &ctx, const QJsonObject &outcome, int status)
@@ -242,9 +310,11 @@ HttpResponse Service::formPost(const FormRoute &route, const HttpRequest &reques
 {
     Ctx ctx(*this, request);
     const QByteArray type = request.header("content-type").toLower();
-    const bool readable = request.body.isEmpty() || type.startsWith("application/x-www-form-urlencoded");
+    bool readable = request.body.isEmpty() || type.startsWith("application/x-www-form-urlencoded");
     if (readable)
         ctx.fields = formFields(request.body);
+    else if (type.startsWith("multipart/form-data"))
+        readable = multipartFields(request.header("content-type"), request.body, ctx);
     const bool page = !wantsJson(request) || route.kind(ctx.fields) == FormKind::Page;
     QJsonObject outcome;
     int status = 200;

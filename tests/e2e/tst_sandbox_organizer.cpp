@@ -105,7 +105,7 @@ private slots:
                                        {"positions", 3}, {"candidates", 7},  {"pending_nominees", 0}};
         QTest::newRow("public award") << "sara@example.com"
                                       << "4CC1EF"
-                                      << QJsonObject{{"registered", 1},
+                                      << QJsonObject{{"registered", 6},
                                                      {"positions", 8},
                                                      {"candidates", 46},
                                                      {"pending_nominees", 2}};

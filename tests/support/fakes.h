@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <stdexcept>
+
 // In-memory protected storage; it can be told to fail its reads or writes.
 class FakeStore : public SecureStore
 {
@@ -66,12 +68,17 @@ class FakeImagePicker : public ImagePicker
 public:
     QString nextPath;
     bool camera = false;
+    bool breaks = false; // the picker fails instead of answering
     QList<bool> asked;
     bool hasCamera() const override { return camera; }
     QCoro::Task<QString> pickImage(bool fromCamera) override
     {
         asked.append(fromCamera);
-        co_return nextPath;
+        if (breaks)
+            throw std::runtime_error("the picker broke down");
+        // A copy: GCC 12 moves a member named in `co_return`, which would empty it for the next pick.
+        const QString path = nextPath;
+        co_return path;
     }
 };
 

@@ -20,6 +20,9 @@ const bool defined = [] {
         {"timeline", "organizer_screens/timeline/TimelineScreenPage.qml"},
         {"orgDecisions", "organizer_screens/decisions/OrgDecisionsScreenPage.qml"},
         {"members", "organizer_screens/members/MembersScreenPage.qml"},
+        {"nominees", "organizer_screens/nominees/NomineesScreenPage.qml"},
+        {"awardVoters", "organizer_screens/award_voters/AwardVotersScreenPage.qml"},
+        {"checkIn", "organizer_screens/checkin/CheckInScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));

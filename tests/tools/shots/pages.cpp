@@ -5,6 +5,7 @@
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
+#include "ui/organizer_screens/checkin/checkin_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
@@ -323,6 +324,40 @@ bool newDecision(ShotContext &c)
     QQuickItem *list = decisions(c);
     return list && evaluate(list, QStringLiteral("newDecision()")).value<QObject *>() &&
            named(c, QStringLiteral("createDecision"));
+QQuickItem *nomineesTool(ShotContext &c)
+{
+    return tool(c, {QStringLiteral("nominees")}, QStringLiteral("NomineesScreenPage"));
+}
+QQuickItem *votersTool(ShotContext &c)
+{
+    return tool(c, {QStringLiteral("voters")}, QStringLiteral("AwardVotersScreenPage"));
+}
+QQuickItem *checkInTool(ShotContext &c)
+{
+    return tool(c, {QStringLiteral("tickets")}, QStringLiteral("CheckInScreenPage"));
+}
+
+// A sheet of an award tool's page, opened by one of the page's functions.
+Step onAwardTool(QQuickItem *(*tool)(ShotContext &), const QString &script)
+{
+    return [tool, script](ShotContext &c) {
+        QQuickItem *page = tool(c);
+        if (!page)
+            return false;
+        QObject *opened = evaluate(page, script).value<QObject *>();
+        return opened && c.waitFor([&] { return opened->property("opened").toBool(); }, 5000);
+    };
+}
+
+// The door after one valid ticket and one used: the answer panel and the list.
+bool checkInAnswered(ShotContext &c)
+{
+    QQuickItem *page = checkInTool(c);
+    auto *screen = page ? page->property("screen").value<CheckInScreen *>() : nullptr;
+    if (!screen)
+        return false;
+    return await(screen->checkNow(QStringLiteral("TM25-0003"))) == QLatin1String("used") &&
+           named(c, QStringLiteral("answerPanel"));
 }
 
 // A function of the positions page that opens a sheet or dialog, and the wait until it is open.
@@ -465,6 +500,18 @@ QList<ShotPage> shotPages()
         {QStringLiteral("decision-new"), QStringLiteral("a new decision in a members' room"), organizer, newDecision},
         {QStringLiteral("decision-new-public"), QStringLiteral("a new decision in a public room: who may answer"),
          publicOrganizer, newDecision},
+        {QStringLiteral("nominees"), QStringLiteral("the nominees of a public award, from the dashboard"),
+         publicOrganizer, [](ShotContext &c) { return nomineesTool(c) && named(c, QStringLiteral("nomineesList")); }},
+        {QStringLiteral("nominees-add"), QStringLiteral("the add-nominee sheet"), publicOrganizer,
+         onAwardTool(nomineesTool, QStringLiteral("add()"))},
+        {QStringLiteral("voters"), QStringLiteral("the voters of a public award, from the dashboard"), publicOrganizer,
+         [](ShotContext &c) { return votersTool(c) && named(c, QStringLiteral("votersList")); }},
+        {QStringLiteral("voters-add"), QStringLiteral("the add-voter sheet"), publicOrganizer,
+         onAwardTool(votersTool, QStringLiteral("add()"))},
+        {QStringLiteral("checkin"), QStringLiteral("ticket check-in, from the dashboard"), publicOrganizer,
+         [](ShotContext &c) { return checkInTool(c) && named(c, QStringLiteral("eventCard")); }},
+        {QStringLiteral("checkin-answer"), QStringLiteral("ticket check-in after a used ticket"), publicOrganizer,
+         checkInAnswered},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
          organizer, positionsToStart},
