@@ -65,6 +65,19 @@ const char *const schema[] = {
     "INTEGER NOT NULL DEFAULT 0)",
     R"(CREATE TABLE decision_votes(decision_id INTEGER NOT NULL, voter_key TEXT NOT NULL, option_id INTEGER NOT NULL,
         device TEXT, at TEXT NOT NULL, PRIMARY KEY(decision_id, voter_key)))",
+    // A room's paid plan (none: the free plan of its kind), the orders placed for plans and the payments
+    // tried for them: prompts to a payer's phone and manual transfer details.
+    "CREATE TABLE room_plans(room_id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, max INTEGER, until TEXT)",
+    R"(CREATE TABLE orders(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, plan_id INTEGER NOT NULL,
+        count INTEGER NOT NULL, amount INTEGER NOT NULL, code TEXT NOT NULL, status TEXT NOT NULL DEFAULT 'pending',
+        created TEXT NOT NULL))",
+    R"(CREATE TABLE pay_prompts(reference TEXT PRIMARY KEY, order_id INTEGER NOT NULL, phone TEXT NOT NULL,
+        status TEXT NOT NULL DEFAULT 'pending', outcome TEXT NOT NULL, after INTEGER NOT NULL, message TEXT,
+        checks INTEGER NOT NULL DEFAULT 0, created TEXT NOT NULL))",
+    R"(CREATE TABLE pay_manual(id INTEGER PRIMARY KEY, order_id INTEGER NOT NULL, transaction_id TEXT NOT NULL,
+        sender_name TEXT NOT NULL, sender_phone TEXT NOT NULL, at TEXT NOT NULL))",
+    // What the payers of the next prompts do (one row, set by "_sandbox/payment").
+    "CREATE TABLE pay_script(id INTEGER PRIMARY KEY, outcome TEXT NOT NULL, after INTEGER NOT NULL, message TEXT)",
 };
 
 QSqlQuery prepared(const QString &connection, const QString &sql, const QVariantList &binds)
@@ -111,7 +124,7 @@ bool Db::open(const QString &file, QString *error)
 bool Db::hasSchema() const
 {
     // The newest table stands for the whole schema: a file made by an older sandbox starts afresh.
-    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='web_sessions'")) > 0;
+    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='pay_script'")) > 0;
 }
 
 void Db::createSchema()

@@ -17,6 +17,7 @@ const bool defined = [] {
         {"results", "voter_screens/ResultsScreenPage.qml"},
         {"memberMeeting", "member_meeting_screen/MemberMeetingScreenPage.qml"},
         {"positions", "organizer_screens/positions/PositionsScreenPage.qml"},
+        {"plans", "organizer_screens/plans/PlansScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));
