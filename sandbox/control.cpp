@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "log.h"
+#include "payments.h"
 #include "phone.h"
 
 #include <QJsonDocument>
@@ -124,6 +125,13 @@ HttpResponse Service::control(const HttpRequest &request)
                                 {"requests", server->stats.requests},
                                 {"held_peak", server->stats.heldPeak},
                                 {"unsent_peak", server->stats.unsentPeak}});
+    }
+
+    // What the payers of the next payment prompts do, and the prompts and transfers so far.
+    if (what == QLatin1String("payment")) {
+        int status = 200;
+        const QJsonObject out = paymentControl(db, method, body, &status);
+        return status == 200 ? answer(200, out) : refused(status, out.value("message").toString());
     }
 
     if (what == QLatin1String("requests")) {

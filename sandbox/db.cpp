@@ -73,6 +73,19 @@ const char *const schema[] = {
         venue TEXT, date TEXT))",
     R"(CREATE TABLE tickets(id INTEGER PRIMARY KEY, event_id INTEGER NOT NULL, code TEXT NOT NULL UNIQUE,
         name TEXT NOT NULL, tier TEXT, used_at TEXT))",
+    // A room's paid plan (none: the free plan of its kind), the orders placed for plans and the payments
+    // tried for them: prompts to a payer's phone and manual transfer details.
+    "CREATE TABLE room_plans(room_id INTEGER PRIMARY KEY, plan_id INTEGER NOT NULL, max INTEGER, until TEXT)",
+    R"(CREATE TABLE orders(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, plan_id INTEGER NOT NULL,
+        count INTEGER NOT NULL, amount INTEGER NOT NULL, code TEXT NOT NULL, status TEXT NOT NULL DEFAULT 'pending',
+        created TEXT NOT NULL))",
+    R"(CREATE TABLE pay_prompts(reference TEXT PRIMARY KEY, order_id INTEGER NOT NULL, phone TEXT NOT NULL,
+        status TEXT NOT NULL DEFAULT 'pending', outcome TEXT NOT NULL, after INTEGER NOT NULL, message TEXT,
+        checks INTEGER NOT NULL DEFAULT 0, created TEXT NOT NULL))",
+    R"(CREATE TABLE pay_manual(id INTEGER PRIMARY KEY, order_id INTEGER NOT NULL, transaction_id TEXT NOT NULL,
+        sender_name TEXT NOT NULL, sender_phone TEXT NOT NULL, at TEXT NOT NULL))",
+    // What the payers of the next prompts do (one row, set by "_sandbox/payment").
+    "CREATE TABLE pay_script(id INTEGER PRIMARY KEY, outcome TEXT NOT NULL, after INTEGER NOT NULL, message TEXT)",
 };
 
 QSqlQuery prepared(const QString &connection, const QString &sql, const QVariantList &binds)
@@ -123,6 +136,7 @@ bool Db::hasSchema() const
            count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('rooms') WHERE name='member_limit'")) > 0;
     // The newest table stands for the whole schema: a file made by an older sandbox starts afresh.
     return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='tickets'")) > 0;
+    return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='pay_script'")) > 0;
 }
 
 void Db::createSchema()

@@ -89,6 +89,7 @@ int main(int argc, char **argv)
     addNomineeRoutes(service);
     addAwardVoterRoutes(service);
     addTicketRoutes(service);
+    addPlanRoutes(service);
     addSitePages(service);
     addToolPages(service);
 

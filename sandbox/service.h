@@ -106,3 +106,4 @@ void addTicketRoutes(Service &service);
 void addToolPages(Service &service);
 void addTimelineRoutes(Service &service);
 void addDecisionAdminRoutes(Service &service);
+void addPlanRoutes(Service &service);

@@ -15,6 +15,8 @@ Popup {
     id: sheet
     // While true the sheet stays open, whatever asks it to close.
     property bool busy: false
+    // Whether a click outside the sheet closes it (a sheet that pays, for one, closes only on purpose).
+    property bool closeOnPressOutside: true
     // How much of the window's height the sheet may take.
     property real maxHeightRatio: 1.0
     // The item that had the focus when the sheet opened.
@@ -23,7 +25,8 @@ Popup {
     parent: T.Overlay.overlay
     modal: true
     focus: true
-    closePolicy: busy ? Popup.NoAutoClose : Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: busy ? Popup.NoAutoClose
+                      : closeOnPressOutside ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
     width: parent ? Math.min(parent.width, 620) : 420
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0

@@ -19,9 +19,28 @@ ScreenPage {
         const how = screen.open(row)
         if (how.kind === "live")
             return showTv(how.tv)
-        if (how.kind === "screen")
-            return screen.reloadWhenClosed(Navigation.open(page, how.route, {}))
+        if (how.kind === "screen") {
+            const opened = screen.reloadWhenClosed(Navigation.open(page, how.route, {}))
+            if (how.route === "plans")
+                plansPage = opened
+            return opened
+        }
         return null
+    }
+    // The plans page while it is open (it clears itself when the page goes).
+    property Item plansPage: null
+    // A click on a notification about a payment brings the organizer to the plans (the shell shows this
+    // tab); a plans page already open stays as it is, with its payment sheet.
+    Connections {
+        target: AppState.notifications
+        function onOpened(target) {
+            if (target === "payment" && !page.plansPage && screen.hasRoom)
+                page.openPlans()
+        }
+    }
+    function openPlans() {
+        plansPage = screen.reloadWhenClosed(Navigation.open(page, "plans", {}))
+        return plansPage
     }
     function showTv(tv) {
         tvSheet.liveLink = tv.liveLink

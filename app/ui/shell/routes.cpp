@@ -23,6 +23,7 @@ const bool defined = [] {
         {"nominees", "organizer_screens/nominees/NomineesScreenPage.qml"},
         {"awardVoters", "organizer_screens/award_voters/AwardVotersScreenPage.qml"},
         {"checkIn", "organizer_screens/checkin/CheckInScreenPage.qml"},
+        {"plans", "organizer_screens/plans/PlansScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));

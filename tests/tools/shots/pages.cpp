@@ -7,6 +7,9 @@
 #include "ui/common/loader.h"
 #include "ui/organizer_screens/checkin/checkin_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
+#include "ui/organizer_screens/plans/pay_sheet.h"
+#include "ui/organizer_screens/plans/plan_order.h"
+#include "ui/organizer_screens/plans/plans_screen.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
 #include "wait.h"
@@ -14,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -390,6 +395,92 @@ bool positionsToStart(ShotContext &c)
            named(c, QStringLiteral("startGrid"));
 }
 
+// A call to the test endpoints of the shots' own stand-in; whether it answered 200.
+bool sandboxCall(ShotContext &c, const QByteArray &method, const QString &path, const QJsonObject &body = {})
+{
+    QNetworkAccessManager net;
+    QNetworkRequest request(c.state->api().baseUrl().resolved(QUrl(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply *reply = net.sendCustomRequest(
+        request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const bool done = c.waitFor([reply] { return reply->isFinished(); }, 10000);
+    const bool ok = done && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    reply->deleteLater();
+    return ok;
+}
+
+// The plans screen, opened from the dashboard's plans tool with the room's payments started over (every
+// room on its free plan, no orders), and loaded; or null.
+QQuickItem *plans(ShotContext &c)
+{
+    if (!sandboxCall(c, "DELETE", QStringLiteral("_sandbox/payment")))
+        return nullptr;
+    return tool(c, {QStringLiteral("subscriptions")}, QStringLiteral("PlansScreenPage"));
+}
+
+// The order sheet of the first plan that can be bought, open; or null.
+QObject *orderSheet(ShotContext &c, QQuickItem *page)
+{
+    auto *screen = page ? page->property("screen").value<PlansScreen *>() : nullptr;
+    if (!screen)
+        return nullptr;
+    const QVariantList cards = screen->cards();
+    for (int i = 0; i < cards.size(); ++i) {
+        if (!cards.at(i).toMap().value(QStringLiteral("canBuy")).toBool())
+            continue;
+        QObject *sheet = evaluate(page, QStringLiteral("choose(screen.cards[%1].plan)").arg(i)).value<QObject *>();
+        if (sheet && c.waitFor([&] { return sheet->property("opened").toBool(); }, 5000))
+            return sheet;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// The payment sheet of a new order of the first plan that can be bought, brought to `step` as the
+// organizer would: "wait" with a prompt the payer never answers, "done" and "failed" with one the
+// service completes or refuses at its first check, "sent" after the transfer's details.
+Step payStep(const QString &step)
+{
+    return [step](ShotContext &c) {
+        QQuickItem *page = plans(c);
+        const QString outcome = step == QLatin1String("wait")     ? QStringLiteral("never")
+                                : step == QLatin1String("failed") ? QStringLiteral("failed")
+                                                                  : QStringLiteral("completed");
+        if (!page || !sandboxCall(c, "POST", QStringLiteral("_sandbox/payment"), {{"outcome", outcome}, {"after", 1}}))
+            return false;
+        QObject *sheet = orderSheet(c, page);
+        auto *order = sheet ? sheet->property("order").value<PlanOrder *>() : nullptr;
+        if (!order || !await(order->placeNow()))
+            return false;
+        PaySheet *pay = nullptr;
+        c.waitFor(
+            [&] {
+                QObject *view = page->property("paySheet").value<QObject *>();
+                pay = view && view->property("opened").toBool() ? view->property("pay").value<PaySheet *>() : nullptr;
+                return pay != nullptr;
+            },
+            5000);
+        if (!pay)
+            return false;
+        pay->setCheckInterval(step == QLatin1String("wait") ? 600000 : 200);
+        if (step == QLatin1String("manual") || step == QLatin1String("sent")) {
+            pay->chooseManual();
+            if (step == QLatin1String("manual"))
+                return true;
+            pay->setTransactionId(QStringLiteral("QK7H2LM9"));
+            return await(pay->sendManualNow());
+        }
+        if (step == QLatin1String("choose"))
+            return true;
+        pay->chooseAuto();
+        if (step == QLatin1String("phone"))
+            return true;
+        if (!await(pay->sendPromptNow()))
+            return false;
+        return c.waitFor([&] { return pay->step() == step; }, 10000);
+    };
+}
+
 // The TV sheet, opened from the dashboard's live tool.
 bool tvSheet(ShotContext &c)
 {
@@ -512,6 +603,26 @@ QList<ShotPage> shotPages()
          [](ShotContext &c) { return checkInTool(c) && named(c, QStringLiteral("eventCard")); }},
         {QStringLiteral("checkin-answer"), QStringLiteral("ticket check-in after a used ticket"), publicOrganizer,
          checkInAnswered},
+        {QStringLiteral("plans-members"), QStringLiteral("the plans of a members' room, from the dashboard"), organizer,
+         [](ShotContext &c) { return plans(c) && named(c, QStringLiteral("planCards")); }},
+        {QStringLiteral("plans-public"), QStringLiteral("the plans of a public award room, from the dashboard"),
+         publicOrganizer, [](ShotContext &c) { return plans(c) && named(c, QStringLiteral("planCards")); }},
+        {QStringLiteral("plans-order"), QStringLiteral("the order sheet of a plan"), organizer,
+         [](ShotContext &c) { return orderSheet(c, plans(c)) != nullptr; }},
+        {QStringLiteral("pay-choose"), QStringLiteral("the payment sheet: how to pay"), organizer,
+         payStep(QStringLiteral("choose"))},
+        {QStringLiteral("pay-phone"), QStringLiteral("the payment sheet: the payer's phone"), organizer,
+         payStep(QStringLiteral("phone"))},
+        {QStringLiteral("pay-wait"), QStringLiteral("the payment sheet: waiting for the PIN"), organizer,
+         payStep(QStringLiteral("wait"))},
+        {QStringLiteral("pay-done"), QStringLiteral("the payment sheet: paid"), organizer,
+         payStep(QStringLiteral("done"))},
+        {QStringLiteral("pay-failed"), QStringLiteral("the payment sheet: refused by the provider"), publicOrganizer,
+         payStep(QStringLiteral("failed"))},
+        {QStringLiteral("pay-manual"), QStringLiteral("the payment sheet: the Lipa Number"), organizer,
+         payStep(QStringLiteral("manual"))},
+        {QStringLiteral("pay-sent"), QStringLiteral("the payment sheet: the transfer's details sent"), organizer,
+         payStep(QStringLiteral("sent"))},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
          organizer, positionsToStart},

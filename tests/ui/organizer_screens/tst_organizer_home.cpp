@@ -289,6 +289,23 @@ private slots:
         QCOMPARE(d.loads(), 4);
     }
 
+    // A click on a payment's notification brings the plans: pushed once, and not again while they are open.
+    void paymentNotificationOpensThePlans()
+    {
+        Dashboard d(fixture("dashboard_public"));
+        const int depth = d.h.depth();
+        d.h.server.script(QStringLiteral("plans"), Reply::json("{\"success\":true,\"type\":\"public\"}"));
+        d.h.fakes.notifier.click(QStringLiteral("memberMeeting"));
+        d.h.fakes.notifier.click(QStringLiteral("payment"));
+        QVERIFY(QTest::qWaitFor([&] { return d.h.depth() == depth + 1; }));
+        QCOMPARE(d.h.top()->objectName(), QStringLiteral("PlansScreenPage"));
+        QVERIFY(d.h.settled());
+        d.h.fakes.notifier.click(QStringLiteral("payment"));
+        d.roundTrip();
+        QCOMPARE(d.h.depth(), depth + 1);
+        QCOMPARE(d.h.state->tabRequest().value_or(-1), 3);
+    }
+
     // The TV sheet: the link's card only with a link, the private note only for a members' room; copying
     // and sending leave the sheet open.
     void tvSheet()
