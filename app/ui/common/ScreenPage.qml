@@ -10,6 +10,17 @@ Page {
     default property alias body: holder.data
     // Buttons at the end of the title bar.
     property Component trailing
+    // Whether the title bar shows the back arrow.
+    property bool backShown: StackView.index > 0
+    // What going back does (the arrow and the system's back, see ShellView): null closes the page; a page
+    // that must ask first, or go back a step of its own, sets a function.
+    property var backAction: null
+    function goBack() {
+        if (backAction)
+            backAction()
+        else if (StackView.view)
+            StackView.view.pop()
+    }
 
     // With the keyboard focus on the page itself (as after it is pushed) or on something in it that Tab
     // does not stop at, Tab and Shift+Tab go on from there; the window would start over from its first
@@ -47,8 +58,8 @@ Page {
         title: page.title
         raised: page.raised
         trailing: page.trailing
-        canGoBack: page.StackView.index > 0
-        onBack: page.StackView.view.pop()
+        canGoBack: page.backShown
+        onBack: page.goBack()
     }
     Item {
         id: holder

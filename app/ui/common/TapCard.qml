@@ -17,6 +17,7 @@ AbstractButton {
     property bool tinted: false
     // The subtitle's lines at most, cut with an ellipsis after them; 0 shows it whole.
     property int subtitleLines: 2
+    property real avatarSize: 46
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -44,7 +45,7 @@ AbstractButton {
         spacing: 12
         opacity: card.enabled ? 1 : 0.6
         Avatar {
-            size: 46
+            size: card.avatarSize
             icon: card.iconName
             from: card.tint
             to: card.tintTo
