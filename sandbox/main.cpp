@@ -83,6 +83,7 @@ int main(int argc, char **argv)
     addDecisionRoutes(service);
     addDashboardRoutes(service);
     addPositionRoutes(service);
+    addCreatorRoutes(service);
     addSitePages(service);
     addToolPages(service);
 

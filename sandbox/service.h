@@ -100,3 +100,4 @@ void addSitePages(Service &service);
 void addDashboardRoutes(Service &service);
 void addPositionRoutes(Service &service);
 void addToolPages(Service &service);
+void addCreatorRoutes(Service &service);
