@@ -11,6 +11,7 @@
 #include "ui/shell/shell.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QUrlQuery>
 
 using Reply = ScriptedServer::Reply;
@@ -146,7 +147,8 @@ private slots:
                                                  {"email", "asha@example.com"},
                                                  {"password", "siri 1234"}}));
         QVERIFY(PageHarness::waitSettled(w.h.window.get()));
-        QCOMPARE(w.text("codeSub"), QStringLiteral("We sent a 6-digit code to 0712345678."));
+        QCOMPARE(w.h.find("codeSub")->property("text").toString(),
+                 QStringLiteral("We sent a 6-digit code to 0712345678."));
         QCOMPARE(w.text("resendButton"), QStringLiteral("Send again in 60s"));
         QVERIFY(!w.h.find("resendButton")->isEnabled());
         QVERIFY(w.h.find("codeField")->hasActiveFocus());
@@ -428,13 +430,15 @@ private slots:
         QTRY_VERIFY(wizardIn(ui));
         QQuickItem *page = wizardIn(ui);
         QCOMPARE(stackOf(page)->objectName(), QStringLiteral("aboveShell"));
-        auto *screen = page->property("screen").value<CreateRoomScreen *>();
+        // Held weakly: a wizard that its own login destroys is a failure here, not a crash.
+        QPointer<CreateRoomScreen> screen = page->property("screen").value<CreateRoomScreen *>();
         screen->chooseKind(QStringLiteral("private"));
         screen->setDetails(details());
         QVERIFY(await(screen->registerNow()));
         screen->setCode(QStringLiteral("123456"));
         QTRY_COMPARE(ui.state->type(), QStringLiteral("admin"));
-        QTRY_COMPARE(screen->step(), 3);
+        QTRY_VERIFY(!screen || screen->step() == 3);
+        QVERIFY2(screen, "the wizard went with the login");
         QCOMPARE(wizardIn(ui), page);
         QVERIFY(PageHarness::waitSettled(ui.window));
         QVERIFY(ui.find("readyCard"));
