@@ -181,14 +181,17 @@ Item {
         anchors.fill: parent
         visible: depth > 1
         initialItem: Item {}
+        // Whether it holds pages, and the account they were opened under.
+        property bool holding: false
         property string openedUnder
         onDepthChanged: {
-            if (depth === 2 && openedUnder.length === 0) {
+            if (depth > 1 && !holding) {
+                holding = true
                 openedUnder = view.shell.ownKey
-            } else if (depth === 1) {
+            } else if (depth <= 1 && holding) {
+                holding = false
                 if (openedUnder !== view.shell.ownKey)
                     view.toFirstPages()
-                openedUnder = ""
                 Qt.callLater(view.reloadBelow)
             }
         }
