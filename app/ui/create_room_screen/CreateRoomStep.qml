@@ -7,6 +7,7 @@ import Kelvora
 // 0 to 2 start with the steps indicator. Shown only while it is the wizard's step, fading in and out.
 Flickable {
     id: step
+    objectName: "wizardStep"
     // The wizard's step this page shows; `current` is the step shown now.
     property int index
     property int current

@@ -358,7 +358,26 @@ bool tvSheet(ShotContext &c)
 // The create-room wizard, opened from a guest's account tab, on the given step: 0 the kinds, 1 the
 // details (typed), 2 the SMS code, 3 the ready page (the code read from the SMS log). Each run registers
 // with a phone of its own: the service sends a number only so many codes an hour.
+QQuickItem *wizardAt(ShotContext &c, int step, const QString &kind);
+
+// The wizard on that step once its pages have stopped fading (the step shown whole, the others gone).
 QQuickItem *wizard(ShotContext &c, int step, const QString &kind = QStringLiteral("private"))
+{
+    QQuickItem *page = wizardAt(c, step, kind);
+    const bool faded = page && c.waitFor(
+                                   [&] {
+                                       QList<QQuickItem *> all;
+                                       collect(page, all);
+                                       return std::all_of(all.begin(), all.end(), [](QQuickItem *item) {
+                                           return item->objectName() != QLatin1String("wizardStep") ||
+                                                  (item->isVisible() ? item->opacity() == 1 : item->opacity() == 0);
+                                       });
+                                   },
+                                   5000);
+    return faded ? page : nullptr;
+}
+
+QQuickItem *wizardAt(ShotContext &c, int step, const QString &kind)
 {
     if (!selectTab(c, 4))
         return nullptr;
@@ -485,7 +504,7 @@ QList<ShotPage> shotPages()
              auto *screen = page ? page->property("screen").value<CreateRoomScreen *>() : nullptr;
              if (!screen)
                  return false;
-             screen->setProperty("phone", QStringLiteral("+255 712 345 678"));
+             screen->setProperty("phone", QStringLiteral("+255712345678"));
              screen->submit();
              return named(c, QStringLiteral("detailsError")) != nullptr;
          }},
