@@ -70,10 +70,13 @@ QJsonObject choiceOf(const Ctx &ctx, const QVariantMap &account, const QString &
     const QString type = account.value("type").toString();
     const char *role = roleKey(type);
     const QString label = room.isEmpty() ? ctx.t(role) : room.value("name").toString();
-    return QJsonObject{{"key", key},
+    QJsonObject choice{{"key", key},
                        {"type", type},
                        {"label", label},
                        {"detail", ctx.t(role) + QStringLiteral(" · ") + account.value("name").toString()}};
+    if (!room.isEmpty())
+        choice.insert("room_code", room.value("code").toString());
+    return choice;
 }
 
 QJsonObject hello(Ctx &ctx)

@@ -90,6 +90,7 @@ int main(int argc, char **argv)
     addAwardVoterRoutes(service);
     addTicketRoutes(service);
     addPlanRoutes(service);
+    addCreatorRoutes(service);
     addSitePages(service);
     addToolPages(service);
 

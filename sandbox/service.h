@@ -107,3 +107,4 @@ void addToolPages(Service &service);
 void addTimelineRoutes(Service &service);
 void addDecisionAdminRoutes(Service &service);
 void addPlanRoutes(Service &service);
+void addCreatorRoutes(Service &service);

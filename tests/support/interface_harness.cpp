@@ -30,6 +30,12 @@ UiHarness::UiHarness(const QString &lang)
     state = std::make_unique<AppState>(server.baseUrl(), platform.platform());
 }
 
+UiHarness::UiHarness(const QUrl &service, const QString &lang)
+{
+    platform.store.values.insert(QStringLiteral("lang"), lang);
+    state = std::make_unique<AppState>(service, platform.platform());
+}
+
 UiHarness::~UiHarness()
 {
     engine.reset();

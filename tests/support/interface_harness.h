@@ -17,6 +17,8 @@ class UiHarness
 {
 public:
     explicit UiHarness(const QString &lang = QStringLiteral("en"));
+    // The same against another service (the stand-in's address): the session starts without a token.
+    UiHarness(const QUrl &service, const QString &lang);
     ~UiHarness();
 
     ScriptedServer server;

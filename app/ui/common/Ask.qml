@@ -7,12 +7,16 @@ import QtQuick
 // module that both import it make a cycle that Qt 6.4 refuses.)
 QtObject {
     // True only when the confirming button was pressed. `options`: danger (a red confirming button;
-    // true unless said) and ok (its label; "Delete" unless said).
+    // true unless said), ok (its label; "Delete" unless said), cancel (the safe answer's label) and quiet
+    // (the confirming answer is the text button, the safe one filled).
     function confirmAction(from, title, text, done, options) {
         const o = options || {}
-        const properties = { heading: title, text: text, danger: o.danger === undefined ? true : o.danger }
+        const properties = { heading: title, text: text, danger: o.danger === undefined ? true : o.danger,
+                             quietConfirm: o.quiet === true }
         if (o.ok !== undefined)
             properties.confirmText = o.ok
+        if (o.cancel !== undefined)
+            properties.cancelText = o.cancel
         return show(from, "ConfirmDialog.qml", properties, dialog => {
             dialog.confirmed.connect(() => done(true))
             dialog.refused.connect(() => done(false))

@@ -7,6 +7,8 @@ import Kelvora
 // A question with a safe answer and a confirming one. The safe answer has the focus, so Enter alone
 // confirms nothing; every way of closing other than the confirming button (the safe answer, Escape, a
 // press beside the dialog) is a refusal. A `danger` question (a deletion) has a red confirming button.
+// A `quietConfirm` question (leaving a task half done) turns the looks round: the confirming answer is
+// the text button and the safe one the filled button, still with the focus.
 Dialog {
     id: dialog
     property string heading
@@ -14,6 +16,7 @@ Dialog {
     property string confirmText: AppState.t("delete")
     property string cancelText: AppState.t("cancel")
     property bool danger: false
+    property bool quietConfirm: false
     signal confirmed()
     signal refused()
 
@@ -40,6 +43,7 @@ Dialog {
         Accessible.description: dialog.text
         DataText {
             Layout.fillWidth: true
+            visible: text.length > 0
             text: dialog.heading
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
@@ -51,7 +55,7 @@ Dialog {
         }
         DataText {
             Layout.fillWidth: true
-            Layout.topMargin: 12
+            Layout.topMargin: dialog.heading.length > 0 ? 12 : 0
             text: dialog.text
             wrapMode: Text.Wrap
             font.family: KelvoraTheme.font
@@ -63,30 +67,33 @@ Dialog {
             Layout.topMargin: 20
             spacing: 8
             TextButton {
-                id: cancel
-                objectName: "dialogCancel"
-                text: dialog.cancelText
-                onClicked: dialog.close()
+                id: quiet
+                objectName: dialog.quietConfirm ? "dialogConfirm" : "dialogCancel"
+                text: dialog.quietConfirm ? dialog.confirmText : dialog.cancelText
+                onClicked: dialog.quietConfirm ? dialog.confirm() : dialog.close()
             }
             FilledButton {
-                id: confirm
-                objectName: "dialogConfirm"
+                id: filled
+                objectName: dialog.quietConfirm ? "dialogCancel" : "dialogConfirm"
                 implicitHeight: 44
-                tint: dialog.danger ? KelvoraTheme.error : KelvoraTheme.brand
-                text: dialog.confirmText
-                onClicked: {
-                    dialog.accepting = true
-                    dialog.close()
-                    dialog.confirmed()
-                }
+                tint: dialog.danger && !dialog.quietConfirm ? KelvoraTheme.error : KelvoraTheme.brand
+                text: dialog.quietConfirm ? dialog.cancelText : dialog.confirmText
+                onClicked: dialog.quietConfirm ? dialog.close() : dialog.confirm()
             }
         }
+    }
+
+    function confirm() {
+        accepting = true
+        close()
+        confirmed()
     }
 
     onOpened: {
         accepting = false
         // As from the keyboard, so that the safe answer shows its focus ring: Enter presses what is seen.
-        cancel.forceActiveFocus(Qt.TabFocusReason)
+        const safe = quietConfirm ? filled : quiet
+        safe.forceActiveFocus(Qt.TabFocusReason)
     }
     onClosed: {
         if (!accepting)

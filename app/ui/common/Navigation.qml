@@ -2,7 +2,8 @@ pragma Singleton
 import QtQuick
 import Kelvora
 
-// Pages push pages on the navigation stack they are on: their tab's own stack in the shell.
+// Pages push pages on the navigation stack they are on: their tab's own stack in the shell. A route that
+// opens above the shell goes on the shell's stack above the tabs (outside the shell, on the opener's).
 QtObject {
     function stackOf(item) {
         for (let p = item; p; p = p.parent) {
@@ -24,6 +25,12 @@ QtObject {
         if (page.toString().length === 0) {
             console.warn("No page for the route", route)
             return null
+        }
+        if (Kit.routeAbove(route)) {
+            for (let p = from; p; p = p.parent) {
+                if (p.aboveShell)
+                    return p.aboveShell.push(page, properties || {})
+            }
         }
         return push(from, page, properties)
     }

@@ -13,9 +13,21 @@ Page {
     // While true the page cannot be left backwards (its back button, Escape, Alt+Left, the mouse's back
     // button): a page whose write is on its way holds its place until the answer is in.
     property bool holdBack: false
-
-    // Closes the page when it is the top of its stack, as its back button does (a page that is done,
-    // such as a form whose write succeeded).
+    // Whether the title bar shows the back arrow.
+    property bool backShown: StackView.index > 0
+    // What going back does (the arrow and the system's back, see ShellView): null closes the page; a page
+    // that must ask first, or go back a step of its own, sets a function. Nothing while `holdBack`.
+    property var backAction: null
+    function goBack() {
+        if (holdBack)
+            return
+        if (backAction)
+            backAction()
+        else if (StackView.view)
+            StackView.view.pop()
+    }
+    // Closes the page when it is the top of its stack (a page that is done, such as a form whose write
+    // succeeded), whatever its back action.
     function leave() {
         const view = page.StackView.view
         if (view && view.currentItem === page)
@@ -58,9 +70,9 @@ Page {
         title: page.title
         raised: page.raised
         trailing: page.trailing
-        canGoBack: page.StackView.index > 0
+        canGoBack: page.backShown
         backEnabled: !page.holdBack
-        onBack: if (!page.holdBack) page.StackView.view.pop()
+        onBack: page.goBack()
     }
     Item {
         id: holder

@@ -20,6 +20,7 @@ AbstractButton {
     // The icon at the end: the chevron of a card that opens something, or what the card does instead
     // ("edit_calendar" for a card that picks a date).
     property string endIcon: "chevron_right"
+    property real avatarSize: 46
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -47,7 +48,7 @@ AbstractButton {
         spacing: 12
         opacity: card.enabled ? 1 : 0.6
         Avatar {
-            size: 46
+            size: card.avatarSize
             icon: card.iconName
             from: card.tint
             to: card.tintTo

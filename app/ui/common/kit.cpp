@@ -224,3 +224,8 @@ QUrl Kit::route(const QString &name) const
 {
     return routes::page(name);
 }
+
+bool Kit::routeAbove(const QString &name) const
+{
+    return routes::above(name);
+}

@@ -66,6 +66,8 @@ public:
     Q_INVOKABLE QString webTime(const QVariant &moment) const;
     // The page of a route name (see routes.h); empty when there is none.
     Q_INVOKABLE QUrl route(const QString &name) const;
+    // Whether the route's page opens above the shell (see routes.h).
+    Q_INVOKABLE bool routeAbove(const QString &name) const;
 
 private:
     QString t(const QString &key, const QVariant &n = {}) const;

@@ -49,7 +49,7 @@ ScreenPage {
         tvSheet.open()
         return tvSheet
     }
-    // Nothing loads again when the wizard closes.
+    // The wizard opens above the shell; once it closes, the page shown below loads again.
     function openCreateRoom() { return Navigation.open(page, "createRoom", {}) }
 
     TvSheet {

@@ -14,14 +14,23 @@ Item {
     required property Shell shell
     readonly property bool wide: width >= 980
     readonly property Item currentStack: stacks.item ? stacks.item.stack(shell.current) : null
+    // The stack above the tabs (see routes.h): shown over both layouts while it holds a page.
+    readonly property Item aboveShell: above
+    readonly property Item visibleStack: above.depth > 1 ? above : currentStack
 
     // The tab's stack with its first screen made (a link can open a page on a tab not yet shown).
     function stackOf(tab) { return stacks.item ? stacks.item.madeStack(tab) : null }
     function back() {
-        if (currentStack && currentStack.depth > 1 && currentStack.currentItem.holdBack !== true)
-            currentStack.pop()
+        const stack = visibleStack
+        if (!stack || stack.depth <= 1)
+            return
+        const page = stack.currentItem
+        if (page && typeof page.goBack === "function")
+            page.goBack()
+        else
+            stack.pop()
     }
-    function visiblePage() { return currentStack ? currentStack.currentItem : null }
+    function visiblePage() { return visibleStack ? visibleStack.currentItem : null }
 
     // Puts the tab stacks into the content area of the layout shown; the keyboard focus stays where it
     // was (moving an item to another parent takes the focus away from what it holds).
@@ -160,6 +169,56 @@ Item {
                 }
             }
         }
+    }
+
+    // Pages above the shell, over everything; its first item is an empty stand-in, so that a page on it
+    // closes as on any stack. When the last of them closes, what lies below may be out of date (the
+    // wizard made a room and signed in): pages the tabs opened under another account (a log-in page in
+    // the narrow layout, which keeps its stacks) close, and the page shown loads again.
+    NavStack {
+        id: above
+        objectName: "aboveShell"
+        anchors.fill: parent
+        visible: depth > 1
+        initialItem: Item {}
+        // Whether it holds pages, and the account they were opened under.
+        property bool holding: false
+        property string openedUnder
+        onDepthChanged: {
+            if (depth > 1 && !holding) {
+                holding = true
+                openedUnder = view.shell.ownKey
+            } else if (depth <= 1 && holding) {
+                holding = false
+                if (openedUnder !== view.shell.ownKey)
+                    view.toFirstPages()
+                Qt.callLater(view.reloadBelow)
+            }
+        }
+    }
+    function toFirstPages() {
+        for (let tab = 0; tab < 5; ++tab) {
+            const stack = stacks.item ? stacks.item.stack(tab) : null
+            if (stack && stack.depth > 1)
+                stack.pop(null, StackView.Immediate)
+        }
+    }
+    function reloadBelow() {
+        const frame = frameIn(currentStack ? currentStack.currentItem : null)
+        if (frame)
+            frame.reload()
+    }
+    function frameIn(item) {
+        if (!item)
+            return null
+        if (item.isLoadFrame === true)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = frameIn(item.children[i])
+            if (found)
+                return found
+        }
+        return null
     }
 
     Connections {

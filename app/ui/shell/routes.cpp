@@ -9,7 +9,6 @@ const bool defined = [] {
     const std::pair<const char *, const char *> pages[] = {
         {"login", "auth_screens/LoginPage.qml"},
         {"chooseAccount", "auth_screens/ChooseAccountPage.qml"},
-        {"createRoom", "create_room_screen/CreateRoomScreenPage.qml"},
         {"award", "awards_screens/AwardScreenPage.qml"},
         {"poster", "poster_screen/PosterScreenPage.qml"},
         {"decision", "decision_screen/DecisionScreenPage.qml"},
@@ -27,6 +26,9 @@ const bool defined = [] {
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));
+    // The wizard logs in before its last page, which starts the tab stacks over: it lives above them.
+    routes::defineAbove(QStringLiteral("createRoom"),
+                        QUrl(base + QStringLiteral("create_room_screen/CreateRoomScreenPage.qml")));
     return true;
 }();
 } // namespace

@@ -45,8 +45,9 @@ bool showsErrorPanel(QQuickItem *item)
     return std::any_of(children.begin(), children.end(), showsErrorPanel);
 }
 
-bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const QString &lang, const QDir &out)
+bool render(SandboxProcess &sandbox, const ShotPage &page, const Layout &layout, const QString &lang, const QDir &out)
 {
+    const QUrl base = sandbox.baseUrl();
     FakePlatform platform;
     platform.store.values.insert(QStringLiteral("lang"), lang);
     AppState state(base, platform.platform());
@@ -70,7 +71,7 @@ bool render(const QUrl &base, const ShotPage &page, const Layout &layout, const 
             return false;
         }
     }
-    ShotContext context{&state, window, waitFor};
+    ShotContext context{&state, window, waitFor, [&sandbox](const QString &phone) { return sandbox.smsCode(phone); }};
     if (!page.show(context))
         return false;
     // Let pages load, images arrive and transitions end.
@@ -147,7 +148,7 @@ int main(int argc, char *argv[])
             continue;
         for (const Layout &layout : layouts) {
             for (const QString &lang : langs) {
-                const bool ok = render(sandbox.baseUrl(), page, layout, lang, out);
+                const bool ok = render(sandbox, page, layout, lang, out);
                 std::printf("%s %s-%s-%s\n", ok ? "wrote" : "FAILED", qPrintable(page.name), qPrintable(layout.name),
                             qPrintable(lang));
                 failed += ok ? 0 : 1;

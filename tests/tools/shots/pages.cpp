@@ -6,6 +6,7 @@
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
 #include "ui/organizer_screens/checkin/checkin_screen.h"
+#include "ui/create_room_screen/create_room_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
 #include "ui/organizer_screens/plans/pay_sheet.h"
 #include "ui/organizer_screens/plans/plan_order.h"
@@ -499,6 +500,58 @@ bool tvSheet(ShotContext &c)
     return false;
 }
 
+// The create-room wizard, opened from a guest's account tab, on the given step: 0 the kinds, 1 the
+// details (typed), 2 the SMS code, 3 the ready page (the code read from the SMS log). Each run registers
+// with a phone of its own: the service sends a number only so many codes an hour.
+QQuickItem *wizardAt(ShotContext &c, int step, const QString &kind);
+
+// The wizard on that step once its pages have stopped fading (the step shown whole, the others gone).
+QQuickItem *wizard(ShotContext &c, int step, const QString &kind = QStringLiteral("private"))
+{
+    QQuickItem *page = wizardAt(c, step, kind);
+    const bool faded = page && c.waitFor(
+                                   [&] {
+                                       QList<QQuickItem *> all;
+                                       collect(page, all);
+                                       return std::all_of(all.begin(), all.end(), [](QQuickItem *item) {
+                                           return item->objectName() != QLatin1String("wizardStep") ||
+                                                  (item->isVisible() ? item->opacity() == 1 : item->opacity() == 0);
+                                       });
+                                   },
+                                   5000);
+    return faded ? page : nullptr;
+}
+
+QQuickItem *wizardAt(ShotContext &c, int step, const QString &kind)
+{
+    if (!selectTab(c, 4))
+        return nullptr;
+    QQuickItem *row = named(c, QStringLiteral("link_create_room"));
+    if (!row || !QMetaObject::invokeMethod(row, "clicked") || !settledAt(c, 2))
+        return nullptr;
+    QQuickItem *page = named(c, QStringLiteral("CreateRoomScreenPage"));
+    auto *screen = page ? page->property("screen").value<CreateRoomScreen *>() : nullptr;
+    if (!screen || step == 0)
+        return page;
+    screen->chooseKind(kind);
+    static int runs = 0;
+    const QString phone = QStringLiteral("07860%1").arg(++runs, 5, 10, QLatin1Char('0'));
+    const bool award = kind == QLatin1String("public");
+    screen->setDetails(
+        {kind, award ? QStringLiteral("Tuzo za Wasanii 2026") : QStringLiteral("Uchaguzi wa Kamati 2026"),
+         QStringLiteral("Asha"), QStringLiteral("Mushi"), phone.left(4) + QLatin1Char(' ') + phone.mid(4),
+         QStringLiteral("asha@example.com"), QStringLiteral("siri12345")});
+    if (step == 1)
+        return page;
+    if (!await(screen->registerNow()))
+        return nullptr;
+    if (step == 2)
+        return c.waitFor([&] { return named(c, QStringLiteral("codeField")) != nullptr; }, 5000) ? page : nullptr;
+    screen->setCode(c.smsCode(phone));
+    return c.waitFor([&] { return screen->step() == 3; }, 20000) && named(c, QStringLiteral("readyCard")) ? page
+                                                                                                          : nullptr;
+}
+
 } // namespace
 
 QList<ShotPage> shotPages()
@@ -623,6 +676,49 @@ QList<ShotPage> shotPages()
          payStep(QStringLiteral("manual"))},
         {QStringLiteral("pay-sent"), QStringLiteral("the payment sheet: the transfer's details sent"), organizer,
          payStep(QStringLiteral("sent"))},
+        {QStringLiteral("create-room-kind"),
+         QStringLiteral("the create-room wizard: the kind of room"),
+         {},
+         [](ShotContext &c) { return wizard(c, 0) && named(c, QStringLiteral("kindPublic")); }},
+        {QStringLiteral("create-room-details"),
+         QStringLiteral("the create-room wizard: an award's details typed"),
+         {},
+         [](ShotContext &c) {
+             return wizard(c, 1, QStringLiteral("public")) && named(c, QStringLiteral("passwordField"));
+         }},
+        {QStringLiteral("create-room-error"),
+         QStringLiteral("the create-room wizard: details that fail the check"),
+         {},
+         [](ShotContext &c) {
+             QQuickItem *page = wizard(c, 1);
+             auto *screen = page ? page->property("screen").value<CreateRoomScreen *>() : nullptr;
+             if (!screen)
+                 return false;
+             screen->setProperty("phone", QStringLiteral("+255712345678"));
+             screen->submit();
+             return named(c, QStringLiteral("detailsError")) != nullptr;
+         }},
+        {QStringLiteral("create-room-code"),
+         QStringLiteral("the create-room wizard: the SMS code"),
+         {},
+         [](ShotContext &c) { return wizard(c, 2) != nullptr; }},
+        {QStringLiteral("create-room-leave"),
+         QStringLiteral("the create-room wizard: leaving the code step"),
+         {},
+         [](ShotContext &c) {
+             QQuickItem *page = wizard(c, 2);
+             QVariant dialog;
+             return page && QMetaObject::invokeMethod(page, "leave", Q_RETURN_ARG(QVariant, dialog)) &&
+                    c.waitFor([&] { return dialog.value<QObject *>()->property("opened").toBool(); }, 5000);
+         }},
+        {QStringLiteral("create-room-ready"),
+         QStringLiteral("the create-room wizard: a members' room is ready"),
+         {},
+         [](ShotContext &c) { return wizard(c, 3) != nullptr; }},
+        {QStringLiteral("create-room-ready-public"),
+         QStringLiteral("the create-room wizard: an award room is ready"),
+         {},
+         [](ShotContext &c) { return wizard(c, 3, QStringLiteral("public")) != nullptr; }},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
          organizer, positionsToStart},

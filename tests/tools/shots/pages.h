@@ -15,6 +15,8 @@ struct ShotContext
     QQuickWindow *window = nullptr;
     // Runs the event loop until `done` is true or `ms` pass; whether it became true.
     std::function<bool(const std::function<bool()> &done, int ms)> waitFor;
+    // The last SMS code the stand-in service sent to a phone.
+    std::function<QString(const QString &phone)> smsCode;
 };
 
 // One page the tool can render: its file name, the demo account it is seen with ("" for a guest) and how

@@ -355,7 +355,7 @@ private slots:
         h.click(h.find("link_support"));
         QCOMPARE(h.fakes.urls.opened, QList<QUrl>{QUrl(h.state->site() + "support")});
         h.click(h.find("link_create_room"));
-        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("createRoomPage"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("CreateRoomScreenPage"));
     }
 };
 

@@ -294,7 +294,7 @@ private slots:
         const QString site = h.state->site();
         QCOMPARE(h.fakes.urls.opened, (QList<QUrl>{QUrl(site + "forgot_password"), QUrl(site + "join")}));
         h.click(h.find("createRoom"));
-        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("createRoomPage"));
+        QTRY_COMPARE(h.top()->objectName(), QStringLiteral("CreateRoomScreenPage"));
         QCOMPARE(h.depth(), 3);
     }
 };
