@@ -47,8 +47,8 @@ QByteArray csv(const QString &lang, const QVariantMap &results)
         for (const QVariant &candidateValue : candidates) {
             const QVariantMap candidate = candidateValue.toMap();
             lines.append(QStringList{room, positionName, candidate.value(QStringLiteral("name")).toString(),
-                          QString::number(candidate.value(QStringLiteral("votes")).toLongLong()),
-                          candidate.value(QStringLiteral("winner")).toBool() ? yes : no});
+                                     QString::number(candidate.value(QStringLiteral("votes")).toLongLong()),
+                                     candidate.value(QStringLiteral("winner")).toBool() ? yes : no});
         }
     }
     return csv::file(lines);
