@@ -18,10 +18,11 @@ ButtonBase {
     font.weight: Font.DemiBold
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
+        id: content
+        readonly property real iconSpace: control.iconName.length > 0 ? 26 : 0
+        implicitWidth: iconSpace + label.implicitWidth
         implicitHeight: label.implicitHeight
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: 6
             Icon {
@@ -34,7 +35,7 @@ ButtonBase {
             DataText {
                 id: label
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, control.availableWidth - (control.iconName.length > 0 ? 26 : 0))
+                width: Math.min(implicitWidth, Math.max(0, content.width - content.iconSpace))
                 text: control.text
                 font: control.font
                 color: control.tint
