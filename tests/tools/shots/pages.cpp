@@ -5,6 +5,8 @@
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
+#include "ui/organizer_screens/members/members_screen.h"
+#include "ui/organizer_screens/members/paste_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
@@ -336,6 +338,46 @@ bool positionsToStart(ShotContext &c)
            named(c, QStringLiteral("startGrid"));
 }
 
+// The members screen, opened from the dashboard's tool as the organizer would, and loaded; or null.
+QQuickItem *members(ShotContext &c)
+{
+    QQuickItem *page = dashboard(c);
+    if (!page)
+        return nullptr;
+    auto *screen = page->property("screen").value<OrganizerHome *>();
+    for (int row = 0; row < screen->tools()->count(); ++row) {
+        if (screen->tools()->at(row).key != QLatin1String("members"))
+            continue;
+        if (!openFrom(c, page, "openTool", row))
+            return nullptr;
+        QQuickItem *opened = named(c, QStringLiteral("MembersScreenPage"));
+        auto *list = opened ? opened->property("screen").value<MembersScreen *>() : nullptr;
+        if (!list || !c.waitFor([&] { return list->loader()->hasResult(); }, 15000))
+            return nullptr;
+        return opened;
+    }
+    return nullptr;
+}
+
+// The pasted list, from the members screen's title bar; with a text, checked (nothing is added).
+QQuickItem *pasteList(ShotContext &c, const QString &text = {})
+{
+    QQuickItem *list = members(c);
+    if (!list || !evaluate(list, QStringLiteral("openPaste()")).value<QObject *>())
+        return nullptr;
+    QQuickItem *page = named(c, QStringLiteral("PasteScreenPage"));
+    auto *paste = page ? page->property("screen").value<PasteScreen *>() : nullptr;
+    if (!paste)
+        return nullptr;
+    if (!text.isEmpty()) {
+        paste->setText(text);
+        paste->check();
+        if (!c.waitFor([&] { return paste->hasPreview() && !paste->busy(); }, 15000))
+            return nullptr;
+    }
+    return page;
+}
+
 // The TV sheet, opened from the dashboard's live tool.
 bool tvSheet(ShotContext &c)
 {
@@ -433,6 +475,25 @@ QList<ShotPage> shotPages()
          onPositions(QStringLiteral("add()"))},
         {QStringLiteral("dialog-date-time"), QStringLiteral("the organizer's date and time picker"), organizer,
          onPositions(QStringLiteral("Ask.pickDateTime(page, null, () => {})"))},
+        {QStringLiteral("members"), QStringLiteral("the members of an election, from the dashboard"), organizer,
+         [](ShotContext &c) { return members(c) && named(c, QStringLiteral("membersList")); }},
+        {QStringLiteral("members-add"), QStringLiteral("the sheet that adds one member"), organizer,
+         [](ShotContext &c) {
+             QQuickItem *page = members(c);
+             QObject *sheet = page ? evaluate(page, QStringLiteral("openAdd()")).value<QObject *>() : nullptr;
+             return sheet && c.waitFor([&] { return sheet->property("opened").toBool(); }, 5000);
+         }},
+        {QStringLiteral("members-paste"), QStringLiteral("the pasted list, from the members' title bar"), organizer,
+         [](ShotContext &c) { return pasteList(c) != nullptr; }},
+        {QStringLiteral("members-paste-preview"),
+         QStringLiteral("a pasted list checked: some ready, one in already, one repeated, one bad number, an "
+                        "organizer"),
+         organizer,
+         [](ShotContext &c) {
+             return pasteList(c, QStringLiteral("Zawadi Mushi 0713 000 111\nYusuf Ali, +255 713 000 222\n"
+                                                "Amina Juma 0712345678\nZawadi Mushi 0713000111\n"
+                                                "Halima Said 07130\nMussa Kapinga 0715000111\n")) != nullptr;
+         }},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
          organizer, positionsToStart},
