@@ -11,6 +11,8 @@
 #include "ui/awards_screens/vote_sheet.h"
 #include "ui/decision_screen/decision_screen.h"
 #include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "ui/organizer_screens/members/members_screen.h"
+#include "ui/organizer_screens/members/paste_screen.h"
 #include "ui/voter_screens/voter_home.h"
 
 #include <QJsonArray>
@@ -75,6 +77,8 @@ struct Cell
     std::function<bool()> shownAsFailure;
     std::function<void()> checkKept;
     std::function<void(bool carriedOut)> checkReloaded;
+    // A page post: a refusal with a status above 399 reads as the program's own "could not be saved".
+    bool pagePost = false;
 
     template<typename T> T *keep(T *screen)
     {
@@ -429,6 +433,98 @@ void decisionConfirm(Cell &cell, SandboxProcess &sandbox)
     cell.checkReloaded = [decision](bool carriedOut) { checkAnswerReloaded(decision, carriedOut); };
 }
 
+// The organizer's member list, loaded; its members' names.
+MembersScreen *memberList(Cell &cell)
+{
+    auto *members = cell.keep(cell.session->make<MembersScreen>("MembersScreen {}"));
+    members->loader()->begin();
+    waitLoaded(members->loader());
+    cell.path = QStringLiteral("admin/members");
+    cell.busy = [members] { return members->busy(); };
+    return members;
+}
+
+bool listed(MembersScreen *members, const QString &name)
+{
+    for (const QJsonObject &m : members->members()) {
+        if (m.value("name").toString() == name)
+            return true;
+    }
+    return false;
+}
+
+// One member added through the add sheet, whose refusal shows in the sheet. Added although the answer
+// never came, the member is listed after a reload, and the same add again is refused, not doubled.
+void addMember(Cell &cell, SandboxProcess &)
+{
+    MembersScreen *members = memberList(cell);
+    cell.pagePost = true;
+    cell.write = [members] { members->add("Rehema Kweka", "0713 111 222", "", true); };
+    cell.message = [members] { return members->addError(); };
+    cell.shownAsFailure = [members] { return !members->addError().isEmpty(); };
+    cell.checkKept = [] {}; // the typed fields are the sheet's, which stays open
+    cell.checkReloaded = [members](bool carriedOut) {
+        QVERIFY(reloaded(members->loader()));
+        QCOMPARE(listed(members, "Rehema Kweka"), carriedOut);
+        QCOMPARE(await(members->addNow("Rehema Kweka", "0713 111 222", "", true)), !carriedOut);
+        if (carriedOut)
+            QVERIFY(!members->addError().isEmpty());
+    };
+}
+
+// A pending member allowed to vote, refused by toast.
+void allowMember(Cell &cell, SandboxProcess &)
+{
+    MembersScreen *members = memberList(cell);
+    SandboxSession *session = cell.session.get();
+    QString id;
+    for (const QJsonObject &m : members->members()) {
+        if (m.value("status").toString() == QLatin1String("pending"))
+            id = QString::number(m.value("id").toInteger());
+    }
+    QVERIFY(!id.isEmpty());
+    cell.pagePost = true;
+    cell.write = [members, id] { members->setStatus(id, "registered"); };
+    cell.message = [session] { return session->toasts()->text(); };
+    cell.shownAsFailure = [session] { return !session->toasts()->ok(); };
+    cell.checkKept = [members, id] { QCOMPARE(members->settling(), QString()); };
+    cell.checkReloaded = [members, id](bool carriedOut) {
+        QVERIFY(reloaded(members->loader()));
+        for (const QJsonObject &m : members->members()) {
+            if (QString::number(m.value("id").toInteger()) == id)
+                QCOMPARE(m.value("status").toString(),
+                         carriedOut ? QStringLiteral("registered") : QStringLiteral("pending"));
+        }
+    };
+}
+
+// A pasted list, checked, then added: refused by toast with the text and its preview kept.
+void pasteAdd(Cell &cell, SandboxProcess &)
+{
+    MembersScreen *members = memberList(cell);
+    SandboxSession *session = cell.session.get();
+    auto *paste = cell.keep(session->make<PasteScreen>("PasteScreen {}"));
+    paste->setCsrf(members->csrf());
+    paste->setReloads(members->loader());
+    const QString text = QStringLiteral("Zawadi Mushi 0713000111\nYusuf Ali 0713000222\n");
+    paste->setText(text);
+    QVERIFY(await(paste->checkNow()));
+    QCOMPARE(paste->ready(), 2);
+    cell.busy = [paste] { return paste->busy(); };
+    cell.write = [paste] { paste->add(); };
+    cell.message = [session] { return session->toasts()->text(); };
+    cell.shownAsFailure = [session] { return !session->toasts()->ok(); };
+    cell.checkKept = [paste, text] {
+        QCOMPARE(paste->text(), text);
+        QCOMPARE(paste->ready(), 2);
+    };
+    cell.checkReloaded = [members](bool carriedOut) {
+        QVERIFY(reloaded(members->loader()));
+        QCOMPARE(listed(members, "Zawadi Mushi"), carriedOut);
+        QCOMPARE(listed(members, "Yusuf Ali"), carriedOut);
+    };
+}
+
 struct Write
 {
     const char *name;
@@ -437,7 +533,6 @@ struct Write
     void (*prepare)(Cell &, SandboxProcess &);
 };
 
-// The organizer's screens make no write of their own yet: their tools open the service's pages.
 const Write writes[] = {
     {"SMS vote: code", "sw", "", smsVoteCode},
     {"SMS vote: confirm", "en", "", smsVoteConfirm},
@@ -448,6 +543,9 @@ const Write writes[] = {
     {"decision: member", "sw", "0712345678", memberDecision},
     {"decision: SMS code", "en", "", decisionCode},
     {"decision: SMS confirm", "sw", "", decisionConfirm},
+    {"members: add one", "en", "mussa@example.com", addMember},
+    {"members: allow", "sw", "mussa@example.com", allowMember},
+    {"members: paste add", "en", "mussa@example.com", pasteAdd},
 };
 
 const char *const faultNames[] = {
@@ -500,7 +598,11 @@ private slots:
         api.setDeadlines(30000, 90000, 30000);
 
         // The message of that fault, in the person's language, shown as a failure.
-        const QString expected = f.key.isEmpty() ? f.text : i18n::tr(lang, f.key);
+        // A page post answered with an error status (500, the gateway's 502, 401) reads as not saved.
+        const bool refusedPage = cell.pagePost && (f.description.contains("status") || f.description.contains("html"));
+        const QString expected = refusedPage       ? i18n::tr(lang, QStringLiteral("api_page_refused"))
+                                 : f.key.isEmpty() ? f.text
+                                                   : i18n::tr(lang, f.key);
         QCOMPARE(cell.message(), expected);
         QVERIFY(cell.shownAsFailure());
         cell.checkKept();

@@ -24,10 +24,10 @@ QByteArray csv(const QString &lang, const QList<QJsonObject> &members)
     for (const QJsonObject &m : members) {
         const QString status = fields::text(m, "status");
         lines.append(QStringList{fields::text(m, "name"), fields::text(m, "phone"), fields::text(m, "email"),
-                      status == QLatin1String("registered") || status == QLatin1String("pending")
-                          ? i18n::tr(lang, status)
-                          : status,
-                      fields::flag(m, "voted") ? yes : no});
+                                 status == QLatin1String("registered") || status == QLatin1String("pending")
+                                     ? i18n::tr(lang, status)
+                                     : status,
+                                 fields::flag(m, "voted") ? yes : no});
     }
     return csv::file(lines);
 }
