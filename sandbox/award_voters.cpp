@@ -27,10 +27,11 @@ QVariantMap awardRoom(const Ctx &ctx)
     return room;
 }
 
-// A voter of the room with whether their phone has voted in it.
+// A voter of the room with whether their phone has voted in it (looked up by phone: by room, a list of
+// 10,000 voters would read the room's every vote for each of them).
 const QString votersOfRoom = QStringLiteral(
-    "SELECT a.id, a.name, a.phone, a.status, EXISTS(SELECT 1 FROM public_votes v WHERE v.room_id=a.room_id AND "
-    "v.phone=a.phone) AS voted FROM accounts a WHERE a.type='voter' AND a.room_id=?");
+    "SELECT a.id, a.name, a.phone, a.status, EXISTS(SELECT 1 FROM public_votes v INDEXED BY public_votes_phone WHERE "
+    "v.phone=a.phone AND v.room_id=a.room_id) AS voted FROM accounts a WHERE a.type='voter' AND a.room_id=?");
 
 QJsonObject voters(Ctx &ctx)
 {

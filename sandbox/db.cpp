@@ -42,6 +42,8 @@ const char *const schema[] = {
         candidate_id INTEGER NOT NULL, phone TEXT NOT NULL, at TEXT NOT NULL, UNIQUE(phone, category_id)))",
     "CREATE INDEX public_votes_room ON public_votes(room_id)",
     "CREATE INDEX public_votes_candidate ON public_votes(candidate_id)",
+    // Whether each of an award's voters has voted is looked up by phone.
+    "CREATE INDEX public_votes_phone ON public_votes(phone)",
     R"(CREATE TABLE sms_codes(
         id INTEGER PRIMARY KEY, device TEXT NOT NULL, purpose TEXT NOT NULL, phone TEXT NOT NULL, code TEXT NOT NULL,
         subject TEXT NOT NULL, created TEXT NOT NULL, expires TEXT NOT NULL, tries INTEGER NOT NULL DEFAULT 0,
