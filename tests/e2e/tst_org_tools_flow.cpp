@@ -1,13 +1,16 @@
 // The timeline and the decisions of a members' room against the stand-in service, with the organizer's
 // session and a member's: the organizer sets the room's dates and the rest of the program sees them; the
 // organizer puts a decision to the members only, a member answers it, someone outside the room cannot,
-// and the organizer closes it and sees the result.
+// and the organizer closes it and sees the result. Last, the whole way for a new organizer: a room made
+// with the wizard, its dates, a member, a decision answered and closed.
 #include "core/kelvora_api.h"
+#include "new_room.h"
 #include "sandbox_process.h"
 #include "sandbox_session.h"
 #include "ui/decision_screen/decision_screen.h"
 #include "ui/organizer_screens/decisions/new_decision_screen.h"
 #include "ui/organizer_screens/decisions/org_decisions_screen.h"
+#include "ui/organizer_screens/members/members_screen.h"
 #include "ui/organizer_screens/timeline/timeline_screen.h"
 
 #include <QJsonArray>
@@ -70,6 +73,65 @@ private slots:
         QCOMPARE(again->dates().value("voting_end"), QDateTime(day.addDays(5), {18, 15}));
         delete again;
         delete screen;
+    }
+
+    void newRoomFromWizardToResult()
+    {
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
+        SandboxSession organizer(sandbox.baseUrl());
+        const auto room = createRoom(*organizer.state, sandbox, QStringLiteral("private"), QStringLiteral("0713555777"),
+                                     QStringLiteral("Chama cha Wavuvi Pangani"));
+        QVERIFY(room);
+        QCOMPARE(organizer.state->room()->value("code").toString(), room->code);
+
+        auto *timeline = organizer.loaded<TimelineScreen>("TimelineScreen {}");
+        const QDate day = QDate::currentDate().addDays(3);
+        timeline->setDate("proposal_start", QDateTime(day, {8, 0}));
+        timeline->setDate("proposal_end", QDateTime(day.addDays(1), {17, 0}));
+        timeline->setDate("voting_start", QDateTime(day.addDays(2), {8, 0}));
+        timeline->setDate("voting_end", QDateTime(day.addDays(4), {18, 0}));
+        QVERIFY(await(timeline->saveNow()));
+
+        auto *members = organizer.loaded<MembersScreen>("MembersScreen {}");
+        QVERIFY(await(members->addNow(QStringLiteral("Neema Said"), QStringLiteral("0713555888"), QString(), true)));
+        const QString password = sandbox.smsCode(QStringLiteral("0713555888"));
+        QVERIFY(!password.isEmpty());
+
+        auto *list = organizer.loaded<OrgDecisionsScreen>("OrgDecisionsScreen {}");
+        QCOMPARE(list->rows()->count(), 0);
+        auto *form = organizer.make<NewDecisionScreen>("NewDecisionScreen {}");
+        form->setProperty("csrf", list->csrf());
+        form->setProperty("question", QStringLiteral("Meet on Saturdays?"));
+        QVERIFY(await(form->createNow()));
+        list->loader()->reload();
+        QVERIFY(settledDown(list));
+        const QString id = rowOf(list, QStringLiteral("Meet on Saturdays?")).value("id").toString();
+        QVERIFY(!id.isEmpty());
+
+        SandboxSession member(sandbox.baseUrl());
+        await(member.state->login(QStringLiteral("0713555888"), password));
+        QCOMPARE(member.state->room()->value("code").toString(), room->code);
+        auto *decision = member.make<DecisionScreen>(QByteArray("DecisionScreen { d: \"") + id.toUtf8() + "\" }");
+        decision->loader()->begin();
+        QVERIFY(QTest::qWaitFor([&] { return decision->loader()->hasResult(); }, 10000));
+        const qint64 no = decision->decision().value("options").toArray().at(1).toObject().value("id").toInteger();
+        decision->select(no);
+        await(decision->answer(QStringLiteral("member")));
+        QVERIFY(QTest::qWaitFor([&] { return decision->decision().value("my_vote").toInteger() == no; }, 10000));
+
+        QVERIFY(await(list->closeNow(id)));
+        QVERIFY(settledDown(list));
+        const QVariantMap closed = rowOf(list, QStringLiteral("Meet on Saturdays?"));
+        QCOMPARE(closed.value("state").toString(), QStringLiteral("closed"));
+        const QVariantMap winner = closed.value("options").toList().at(1).toMap();
+        QCOMPARE(winner.value("label").toString(), QStringLiteral("No"));
+        QVERIFY(winner.value("winner").toBool());
+        delete decision;
+        delete form;
+        delete list;
+        delete members;
+        delete timeline;
     }
 
     void membersDecisionFromCreationToResult()
