@@ -31,6 +31,20 @@ QtObject {
                     dialog => dialog.answered.connect(text => done(text)))
     }
 
+    // Whole numbers typed side by side, as texts in the order of `options.labels` (an emptied field is
+    // "0"), or null when the user did not confirm. `options`: labels, subject, line, note, ok, maxDigits.
+    function askCounts(from, title, done, options) {
+        const o = options || {}
+        const properties = { heading: title, labels: o.labels || [], subject: o.subject || "",
+                             line: o.line || "", note: o.note || "" }
+        if (o.ok !== undefined)
+            properties.okText = o.ok
+        if (o.maxDigits !== undefined)
+            properties.maxDigits = o.maxDigits
+        return show(from, "AskCountsDialog.qml", properties,
+                    dialog => dialog.answered.connect(counts => done(counts)))
+    }
+
     // A local date and time (seconds zero), or null when either step was cancelled. Without a start it
     // begins at the next whole hour.
     function pickDateTime(from, start, done) {

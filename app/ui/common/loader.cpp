@@ -69,6 +69,12 @@ void Loader::poll()
     run(false);
 }
 
+QCoro::Task<> Loader::settle()
+{
+    m_begun = true;
+    co_await run(false);
+}
+
 void Loader::retry()
 {
     m_loading = true;

@@ -52,6 +52,9 @@ public:
     // is in. A screen that follows the service every few seconds would otherwise flash the spinner and draw
     // its frames every time.
     void poll();
+    // The same unseen load, for a caller that waits for it to end (a write that must not free its
+    // controls before the state after it is shown).
+    QCoro::Task<> settle();
     // Shows the spinner again, then fetches (the retry button of the error panel).
     Q_INVOKABLE void retry();
     // Drops the result and starts over with the spinner.

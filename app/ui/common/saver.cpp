@@ -5,6 +5,8 @@
 #include "ui/common/loader.h"
 #include "ui/common/screen.h"
 
+#include <optional>
+
 Saver::Saver(Screen *screen, Loader *reloads)
     : QObject(screen)
     , m_screen(screen)
@@ -23,6 +25,11 @@ void Saver::setBusy(bool busy)
 void Saver::setReloads(Loader *loader)
 {
     m_reloads = loader;
+}
+
+void Saver::setSettles(bool settles)
+{
+    m_settles = settles;
 }
 
 QCoro::Task<bool> Saver::save(Write write)
@@ -46,44 +53,46 @@ QCoro::Task<bool> Saver::save(Write write, Report report)
     QPointer<Saver> self(this);
     // The screen may go while the write runs; an opener's list it was to reload is still there.
     const bool reloadsAnother = held && held->parent() != m_screen;
-    const auto reloadLeft = [held, reloadsAnother, quiet = report.quiet] {
-        if (held && reloadsAnother && !quiet)
-            held->reload();
-    };
     QString message;
+    std::optional<ApiException> refusal;
     try {
         message = co_await write();
     } catch (const ApiException &error) {
-        unhold();
-        if (!self) {
-            reloadLeft();
-            co_return false;
-        }
-        setBusy(false);
-        // The service no longer knows this device's session: continue as a guest, as a load does.
-        if (error.unauthorized)
-            m_screen->state()->refreshQuietly();
-        if (report.refused)
-            report.refused(error.message);
-        else
-            m_screen->toast(error.message, false);
-        co_return false;
+        refusal = error;
     } catch (...) {
         unhold();
         if (self)
             setBusy(false);
         throw;
     }
-    unhold();
     if (!self) {
-        reloadLeft();
-        co_return true;
+        unhold();
+        if (held && reloadsAnother && !report.quiet)
+            held->reload();
+        co_return !refusal;
     }
+    if (refusal) {
+        // The service no longer knows this device's session: continue as a guest, as a load does.
+        if (refusal->unauthorized)
+            m_screen->state()->refreshQuietly();
+        if (report.refused)
+            report.refused(refusal->message);
+        else
+            m_screen->toast(refusal->message, false);
+    } else if (!report.quiet) {
+        m_screen->toast(message.isEmpty() ? m_screen->state()->t(QStringLiteral("saved")) : message, true);
+    }
+    if (m_settles && held && !report.quiet) {
+        // Still busy and still holding the polls until the state after the write is in.
+        co_await held->settle();
+        unhold();
+        if (self)
+            setBusy(false);
+        co_return !refusal;
+    }
+    unhold();
     setBusy(false);
-    if (report.quiet)
-        co_return true;
-    m_screen->toast(message.isEmpty() ? m_screen->state()->t(QStringLiteral("saved")) : message, true);
-    if (m_reloads)
+    if (!refusal && !report.quiet && m_reloads)
         m_reloads->reload();
-    co_return true;
+    co_return !refusal;
 }

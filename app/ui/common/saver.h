@@ -55,6 +55,11 @@ public:
 
     // The loader reloaded after a write (the screen's own until set).
     void setReloads(Loader *loader);
+    // For a screen that follows a live state shared with others (a meeting): after every write, refused
+    // or not (the service may have changed meanwhile), the loader loads again unseen, and the saver stays
+    // busy, and `save` does not answer, until that load has ended. So a control freed after a write
+    // never acts on the state from before it.
+    void setSettles(bool settles);
 
 signals:
     void busyChanged();
@@ -65,4 +70,5 @@ private:
     Screen *m_screen;
     QPointer<Loader> m_reloads;
     bool m_busy = false;
+    bool m_settles = false;
 };
