@@ -23,6 +23,7 @@ const bool defined = [] {
         {"awardVoters", "organizer_screens/award_voters/AwardVotersScreenPage.qml"},
         {"checkIn", "organizer_screens/checkin/CheckInScreenPage.qml"},
         {"plans", "organizer_screens/plans/PlansScreenPage.qml"},
+        {"meeting", "organizer_screens/meeting/MeetingScreenPage.qml"},
     };
     for (const auto &[name, path] : pages)
         routes::define(QString::fromLatin1(name), QUrl(base + QString::fromLatin1(path)));
