@@ -11,6 +11,7 @@
 #include "service.h"
 
 #include "clock.h"
+#include "html.h"
 #include "log.h"
 #include "meetings.h"
 #include "organizer.h"
@@ -89,7 +90,7 @@ QJsonObject meeting(Ctx &ctx)
     const QVariantMap room = Organizer::requireRoomOfKind(ctx, false);
     const QVariantMap live = liveMeeting(ctx, room);
     QJsonObject out{{"room", Rooms::header(ctx, room)},
-                    {"link", Rooms::link(ctx, room)},
+                    {"link", ctx.url(QStringLiteral("meeting/") + room.value("code").toString())},
                     {"csrf", ctx.csrf()},
                     {"members_total", Meetings::memberCount(ctx.db, room.value("id").toLongLong())},
                     {"past", pastMeetings(ctx, room)}};
@@ -462,10 +463,27 @@ QJsonObject change(Ctx &ctx)
     return proxyMax(ctx, live);
 }
 
+// "meeting/<code>", the link the chair shares: members are told where to check in and vote.
+HttpResponse joinPage(Ctx &ctx)
+{
+    const QString code = ctx.request.path.section(QLatin1Char('/'), 1, 1).toUpper();
+    const QVariantMap room =
+        ctx.db.one(QStringLiteral("SELECT * FROM rooms WHERE upper(code)=? AND type='private'"), {code});
+    if (room.isEmpty())
+        refuse(404, ctx.t("not_found"));
+    const QVariantMap live = liveMeeting(ctx, room);
+    const QString body = QStringLiteral("<h1>%1</h1><p>%2</p><p>%3</p>")
+                             .arg(esc(room.value("name").toString()),
+                                  esc(live.isEmpty() ? ctx.t("meeting_none") : live.value("title").toString()),
+                                  esc(ctx.t("meeting_join_note")));
+    return HttpResponse::html(200, htmlPage(ctx.lang, room.value("name").toString(), body));
+}
+
 } // namespace
 
 void addMeetingAdminRoutes(Service &service)
 {
     service.addAction(QStringLiteral("meeting"), Service::Method::Get, meeting);
     service.addForm(QStringLiteral("admin/meeting"), Service::FormKind::Page, true, change);
+    service.addPage(QStringLiteral("meeting"), joinPage);
 }

@@ -274,6 +274,11 @@ const QHash<QString, Text> &table()
          {"Each member present may now hold up to {n} proxies.",
           "Kila aliyefika sasa anaweza kushika hadi kura {n} kwa niaba."}},
         {"chair_proxy_max_off", {"Proxies are now off.", "Kura kwa niaba sasa hazitumiki."}},
+        {"meeting_join_note",
+         {"Open the Kelvora app, log in with your phone number and press \"I am here\" on the meeting screen, "
+          "then vote on the motions there.",
+          "Fungua programu ya Kelvora, ingia kwa namba yako ya simu na ubonyeze \"Nimefika\" kwenye skrini ya "
+          "mkutano, kisha upige kura kwenye hoja hapo."}},
         // The minutes
         {"min_heading", {"Minutes of the meeting", "Kumbukumbu za mkutano"}},
         {"min_held", {"Started {start}, ended {end}", "Ulianza {start}, ukamalizika {end}"}},

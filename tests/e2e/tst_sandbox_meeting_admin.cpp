@@ -180,7 +180,14 @@ private slots:
         Chair chair(sandbox.baseUrl(), QStringLiteral("mussa@example.com"));
         QJsonObject state = chair.state();
         QVERIFY(!state.value("csrf").toString().isEmpty());
-        QVERIFY(state.value("link").toString().endsWith(QLatin1String("vote/B7A2C9")));
+        // The link the chair shares leads members to the meeting.
+        const QString link = state.value("link").toString();
+        QVERIFY2(link.endsWith(QLatin1String("/meeting/B7A2C9")), qPrintable(link));
+        const auto joined = browse(QUrl(link));
+        QCOMPARE(joined.first, 200);
+        QVERIFY(joined.second.contains(seededTitle));
+        QVERIFY(joined.second.contains(QLatin1String("press &quot;I am here&quot;")) ||
+                joined.second.contains(QLatin1String("bonyeze &quot;Nimefika&quot;")));
         QCOMPARE(state.value("room").toObject().value("name").toString(),
                  QStringLiteral("Walimu Mbeya SACCOS: Uchaguzi 2025"));
         QCOMPARE(state.value("members_total").toInt(), 25);
