@@ -83,5 +83,6 @@ void measurePoster(const Options &options, const QUrl &standIn, Results &results
 void measureLists(const Options &options, const QUrl &standIn, Results &results);
 void measurePoll(const Options &options, const QUrl &standIn, Results &results);
 void measureModel(const Options &options, Results &results);
+void measureMeeting(const Options &options, Results &results);
 
 } // namespace bench

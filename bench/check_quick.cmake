@@ -6,7 +6,8 @@ if(NOT code EQUAL 0)
 endif()
 foreach(row "First frame / floor's first frame" "Home cards shown / floor's first frame"
         "Peak memory with home cards / floor's" "KelvoraApi / plain loop" "Poster PNG 1080x1920"
-        "Meeting poll: CPU time of one cycle" "Awards list (narrow): frame time scrolling, 99th")
+        "Meeting poll: CPU time of one cycle" "Awards list (narrow): frame time scrolling, 99th"
+        "Chair's meeting, 10,000 members")
     string(FIND "${out}" "| ${row}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "The table has no row \"${row}\":\n${out}\n${err}")

@@ -74,10 +74,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("kelvora-bench"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Measures Kelvora's start, requests, poster, meeting poll and long lists against their goals and prints "
-        "the table. The program and the floor take turns; every figure is a median, a "
-        "percentile or a ratio of medians of one run."));
+    parser.setApplicationDescription(
+        QStringLiteral("Measures Kelvora's start, requests, poster, meeting poll, long lists and the chair's meeting "
+                       "against their goals and prints "
+                       "the table. The program and the floor take turns; every figure is a median, a "
+                       "percentile or a ratio of medians of one run."));
     parser.addHelpOption();
     const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A few runs of everything (a smoke test)."));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs of each side (default 10)."),
@@ -88,7 +89,7 @@ int main(int argc, char *argv[])
                                      QStringLiteral("URL"));
     const QCommandLineOption only(
         QStringLiteral("only"),
-        QStringLiteral("Only these measures: start, requests, poster, poll, lists, model (comma list)."),
+        QStringLiteral("Only these measures: start, requests, poster, poll, lists, model, meeting (comma list)."),
         QStringLiteral("LIST"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Also write the table to FILE."),
                                  QStringLiteral("FILE"));
@@ -142,6 +143,8 @@ int main(int argc, char *argv[])
         bench::measureLists(options, QUrl(), results);
     if (wanted(QStringLiteral("model")))
         bench::measureModel(options, results);
+    if (wanted(QStringLiteral("meeting")))
+        bench::measureMeeting(options, results);
 
     const QString text = table(results, options, loadAtStart);
     std::fputs(qPrintable(text), stdout);

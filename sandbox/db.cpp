@@ -50,15 +50,22 @@ const char *const schema[] = {
         state TEXT NOT NULL DEFAULT 'pending'))",
     "CREATE TABLE sms_outbox(id INTEGER PRIMARY KEY, phone TEXT NOT NULL, text TEXT NOT NULL, code TEXT, at TEXT NOT "
     "NULL)",
+    // A meeting's quorum is `quorum_percent` of the room's members (rounded up) when set, else `required`
+    // members. Once ended it keeps how many could attend (`total`) and its minutes as made then.
     R"(CREATE TABLE meetings(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, title TEXT NOT NULL,
-        status TEXT NOT NULL, started_at TEXT, ended_at TEXT, required INTEGER NOT NULL DEFAULT 0))",
+        status TEXT NOT NULL, started_at TEXT, ended_at TEXT, required INTEGER NOT NULL DEFAULT 0,
+        quorum_percent INTEGER, proxy_max INTEGER NOT NULL DEFAULT 1, total INTEGER, minutes TEXT))",
     R"(CREATE TABLE attendance(meeting_id INTEGER NOT NULL, member_id INTEGER NOT NULL, at TEXT NOT NULL,
         PRIMARY KEY(meeting_id, member_id)))",
     R"(CREATE TABLE proxies(meeting_id INTEGER NOT NULL, giver_id INTEGER NOT NULL, holder_id INTEGER NOT NULL,
         PRIMARY KEY(meeting_id, giver_id)))",
+    // A closed motion keeps its totals (`yes`, `no`, `abstain`: the members' votes and the show of hands,
+    // `hand_*`, together).
     R"(CREATE TABLE motions(id INTEGER PRIMARY KEY, meeting_id INTEGER NOT NULL, number INTEGER NOT NULL,
         title TEXT NOT NULL, details TEXT, majority TEXT NOT NULL DEFAULT 'simple', status TEXT NOT NULL,
-        result TEXT, opened_at TEXT, closed_at TEXT))",
+        result TEXT, opened_at TEXT, closed_at TEXT, hand_yes INTEGER NOT NULL DEFAULT 0,
+        hand_no INTEGER NOT NULL DEFAULT 0, hand_abstain INTEGER NOT NULL DEFAULT 0, yes INTEGER, no INTEGER,
+        abstain INTEGER))",
     R"(CREATE TABLE motion_votes(motion_id INTEGER NOT NULL, member_id INTEGER NOT NULL, choice TEXT NOT NULL,
         cast_by INTEGER NOT NULL, at TEXT NOT NULL, PRIMARY KEY(motion_id, member_id)))",
     R"(CREATE TABLE decisions(id INTEGER PRIMARY KEY, room_id INTEGER NOT NULL, question TEXT NOT NULL, details TEXT,
@@ -135,7 +142,8 @@ bool Db::hasSchema() const
 {
     // The newest table and column stand for the whole schema: a file made by an older sandbox starts afresh.
     return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='web_sessions'")) > 0 &&
-           count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('rooms') WHERE name='member_limit'")) > 0;
+           count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('rooms') WHERE name='member_limit'")) > 0 &&
+           count(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('meetings') WHERE name='minutes'")) > 0;
     // The newest table stands for the whole schema: a file made by an older sandbox starts afresh.
     return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='tickets'")) > 0;
     return count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='pay_script'")) > 0;

@@ -85,6 +85,7 @@ int main(int argc, char **argv)
     addPositionRoutes(service);
     addTimelineRoutes(service);
     addDecisionAdminRoutes(service);
+    addMeetingAdminRoutes(service);
     addMemberRoutes(service);
     addNomineeRoutes(service);
     addAwardVoterRoutes(service);

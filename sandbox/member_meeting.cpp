@@ -30,12 +30,12 @@ QJsonValue motionJson(const Ctx &ctx, const QVariantMap &motion, qint64 memberId
         {"mine", ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND member_id=?"),
                               {id, memberId}) > 0}};
     if (!open) {
-        // Totals are kept secret while voting is open.
+        // Totals are kept secret while voting is open; once closed they count the show of hands too.
+        const Meetings::Tally tally = Meetings::tally(ctx.db, motion);
         out.insert("result", motion.value("result").toString());
-        for (const char *choice : {"yes", "no", "abstain"})
-            out.insert(QLatin1String(choice),
-                       ctx.db.count(QStringLiteral("SELECT COUNT(*) FROM motion_votes WHERE motion_id=? AND choice=?"),
-                                    {id, QString::fromLatin1(choice)}));
+        out.insert("yes", tally.yes);
+        out.insert("no", tally.no);
+        out.insert("abstain", tally.abstain);
     }
     return out;
 }

@@ -106,5 +106,6 @@ void addTicketRoutes(Service &service);
 void addToolPages(Service &service);
 void addTimelineRoutes(Service &service);
 void addDecisionAdminRoutes(Service &service);
+void addMeetingAdminRoutes(Service &service);
 void addPlanRoutes(Service &service);
 void addCreatorRoutes(Service &service);

@@ -4,6 +4,7 @@
 #include "service.h"
 
 #include "html.h"
+#include "meetings.h"
 #include "organizer.h"
 #include "rooms.h"
 #include "tool_bodies.h"
@@ -58,6 +59,8 @@ HttpResponse toolPage(Ctx &ctx)
         return refusalPage(ctx, 404, who, ctx.t("not_your_tool"));
     if (key == QLatin1String("downloads") && !ctx.text("file").isEmpty())
         return ToolBodies::download(ctx, room, ctx.text("file"));
+    if (key == QLatin1String("meeting") && ctx.fields.contains(QLatin1String("pdf")))
+        return Meetings::minutesPage(ctx, room, ctx.text("pdf"));
     return HttpResponse::html(200, htmlPage(ctx.lang, Organizer::title(ctx, key),
                                             shell(ctx, account, room, key, ToolBodies::of(ctx, room, key))));
 }
