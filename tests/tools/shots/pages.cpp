@@ -7,6 +7,8 @@
 #include "ui/common/loader.h"
 #include "ui/create_room_screen/create_room_screen.h"
 #include "ui/organizer_screens/checkin/checkin_screen.h"
+#include "ui/organizer_screens/meeting/meeting_rules.h"
+#include "ui/organizer_screens/meeting/meeting_screen.h"
 #include "ui/organizer_screens/members/paste_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
 #include "ui/organizer_screens/plans/pay_sheet.h"
@@ -440,6 +442,30 @@ QObject *orderSheet(ShotContext &c, QQuickItem *page)
     return nullptr;
 }
 
+// The chair's meeting, from the dashboard (the demo room's meeting runs: an open motion, a closed one
+// and a draft).
+QQuickItem *meetingTool(ShotContext &c)
+{
+    return tool(c, {QStringLiteral("meeting")}, QStringLiteral("MeetingScreenPage"));
+}
+
+// A page the meeting opens (attendance, proxies) once it is shown.
+Step fromMeeting(const char *method, const QString &pageName)
+{
+    return [method, pageName](ShotContext &c) {
+        QQuickItem *page = meetingTool(c);
+        return page && openFrom(c, page, method) && named(c, pageName) != nullptr;
+    };
+}
+
+// A meeting action run through the screen, waited for (the screen is busy until the meeting is loaded
+// again after it).
+bool meetingAct(ShotContext &c, QQuickItem *page, const Params &fields)
+{
+    auto *screen = page ? page->property("screen").value<MeetingScreen *>() : nullptr;
+    return screen && await(screen->act(fields)) && c.waitFor([&] { return !screen->busy(); }, 15000);
+}
+
 // The members screen, from the dashboard.
 QQuickItem *members(ShotContext &c)
 {
@@ -765,6 +791,50 @@ QList<ShotPage> shotPages()
              return pasteList(c, QStringLiteral("Zawadi Mushi 0713 000 111\nYusuf Ali, +255 713 000 222\n"
                                                 "Amina Juma 0712345678\nZawadi Mushi 0713000111\n"
                                                 "Halima Said 07130\nMussa Kapinga 0715000111\n")) != nullptr;
+         }},
+        {QStringLiteral("meeting-live"),
+         QStringLiteral("the chair's running meeting: the quorum, the open motion, a closed one and a draft"),
+         organizer, [](ShotContext &c) { return meetingTool(c) && named(c, QStringLiteral("currentMotion")); }},
+        {QStringLiteral("meeting-motion-sheet"), QStringLiteral("the sheet that adds a motion"), organizer,
+         [](ShotContext &c) {
+             QQuickItem *page = meetingTool(c);
+             QObject *sheet = page ? evaluate(page, QStringLiteral("openMotionSheet()")).value<QObject *>() : nullptr;
+             return sheet && c.waitFor([&] { return sheet->property("opened").toBool(); }, 5000);
+         }},
+        {QStringLiteral("meeting-hands"), QStringLiteral("closing the open motion: the hands counted"), organizer,
+         [](ShotContext &c) {
+             QQuickItem *page = meetingTool(c);
+             QObject *dialog =
+                 page ? evaluate(page, QStringLiteral("askClose(screen.view.current.id)")).value<QObject *>() : nullptr;
+             return dialog && c.waitFor([&] { return dialog->property("opened").toBool(); }, 5000);
+         }},
+        {QStringLiteral("meeting-attendance"), QStringLiteral("the roll call of the running meeting"), organizer,
+         fromMeeting("openAttendance", QStringLiteral("attendanceList"))},
+        {QStringLiteral("meeting-proxies"), QStringLiteral("the proxies of the running meeting"), organizer,
+         fromMeeting("openProxies", QStringLiteral("proxyList"))},
+        // These change the demo meeting: the open motion closed, then the meeting ended.
+        {QStringLiteral("meeting-closed"), QStringLiteral("the motion on the floor closed with hands counted"),
+         organizer,
+         [](ShotContext &c) {
+             // Each layout and language is drawn in turn: only the first closes the motion.
+             QQuickItem *page = meetingTool(c);
+             if (!page)
+                 return false;
+             const QVariantMap current = evaluate(page, QStringLiteral("screen.view.current")).toMap();
+             const QString id = current.value(QStringLiteral("id")).toString();
+             if (current.value(QStringLiteral("state")) == QLatin1String("open") &&
+                 !meetingAct(c, page, meeting_rules::closeMotion(id, "3", "1", "0")))
+                 return false;
+             return named(c, QStringLiteral("resultBars")) != nullptr;
+         }},
+        {QStringLiteral("meeting-start"), QStringLiteral("no meeting runs: the start form and the past meetings"),
+         organizer,
+         [](ShotContext &c) {
+             QQuickItem *page = meetingTool(c);
+             if (!page ||
+                 (evaluate(page, QStringLiteral("screen.live")).toBool() && !meetingAct(c, page, meeting_rules::end())))
+                 return false;
+             return named(c, QStringLiteral("startCard")) != nullptr;
          }},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),
