@@ -2,11 +2,13 @@
 
 #include "core/app_state.h"
 #include "page_harness.h"
+#include "picture_source.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
 #include "ui/create_room_screen/create_room_screen.h"
 #include "ui/organizer_screens/checkin/checkin_screen.h"
+#include "ui/organizer_screens/checkin/ticket_scanner.h"
 #include "ui/organizer_screens/members/paste_screen.h"
 #include "ui/organizer_screens/organizer_home.h"
 #include "ui/organizer_screens/plans/pay_sheet.h"
@@ -369,6 +371,32 @@ bool checkInAnswered(ShotContext &c)
            named(c, QStringLiteral("answerPanel"));
 }
 
+// The door's camera turned on by its button, pictures from the tests' files in the camera's place (or no
+// camera at all), and one picture held up to it; done once `shown` is on screen.
+Step checkInCamera(const QString &picture, const QString &shown)
+{
+    return [picture, shown](ShotContext &c) {
+        QQuickItem *page = checkInTool(c);
+        auto *screen = page ? page->property("screen").value<CheckInScreen *>() : nullptr;
+        if (!screen)
+            return false;
+        auto camera = std::make_shared<QPointer<PictureSource>>();
+        screen->scanner()->setSourceMaker([camera, picture](QObject *parent) {
+            auto *made = new PictureSource(parent);
+            made->noCamera = picture.isEmpty();
+            *camera = made;
+            return made;
+        });
+        QMetaObject::invokeMethod(screen, "scan");
+        if (!picture.isEmpty()) {
+            if (!*camera)
+                return false;
+            (*camera)->show(picture);
+        }
+        return named(c, shown) != nullptr;
+    };
+}
+
 // A function of the positions page that opens a sheet or dialog, and the wait until it is open.
 Step onPositions(const QString &script)
 {
@@ -684,6 +712,12 @@ QList<ShotPage> shotPages()
          [](ShotContext &c) { return checkInTool(c) && named(c, QStringLiteral("eventCard")); }},
         {QStringLiteral("checkin-answer"), QStringLiteral("ticket check-in after a used ticket"), publicOrganizer,
          checkInAnswered},
+        {QStringLiteral("checkin-camera"), QStringLiteral("ticket check-in: a ticket read by the camera"),
+         publicOrganizer, checkInCamera(QStringLiteral("ticket.png"), QStringLiteral("answerPanel"))},
+        {QStringLiteral("checkin-camera-link"), QStringLiteral("ticket check-in: the camera read a poster"),
+         publicOrganizer, checkInCamera(QStringLiteral("poster.png"), QStringLiteral("openScannedLink"))},
+        {QStringLiteral("checkin-camera-denied"), QStringLiteral("ticket check-in without a camera"), publicOrganizer,
+         checkInCamera(QString(), QStringLiteral("cameraDenied"))},
         {QStringLiteral("plans-members"), QStringLiteral("the plans of a members' room, from the dashboard"), organizer,
          [](ShotContext &c) { return plans(c) && named(c, QStringLiteral("planCards")); }},
         {QStringLiteral("plans-public"), QStringLiteral("the plans of a public award room, from the dashboard"),
