@@ -90,6 +90,10 @@ public:
     // Shows the picture in `file` to the camera.
     void show(const QString &file, QVideoFrameFormat::PixelFormat format = QVideoFrameFormat::Format_NV12)
     {
-        emit frameArrived(frameOf(QImage(picturePath(file)), format));
+        showImage(QImage(picturePath(file)), format);
+    }
+    void showImage(const QImage &picture, QVideoFrameFormat::PixelFormat format = QVideoFrameFormat::Format_NV12)
+    {
+        emit frameArrived(frameOf(picture, format));
     }
 };
