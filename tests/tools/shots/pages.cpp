@@ -16,6 +16,7 @@
 #include "ui/organizer_screens/plans/plans_screen.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
+#include "ui/poster_screen/qr_code.h"
 #include "wait.h"
 
 #include <QJsonArray>
@@ -23,6 +24,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -371,8 +373,31 @@ bool checkInAnswered(ShotContext &c)
            named(c, QStringLiteral("answerPanel"));
 }
 
-// The door's camera turned on by its button, pictures from the tests' files in the camera's place (or no
-// camera at all), and one picture held up to it; done once `shown` is on screen.
+// A poster's QR code as the camera sees it: the award's voting address of the stand-in, in a white box on
+// the posters' violet.
+QImage posterPicture(const QString &link)
+{
+    const qr::Matrix code = qr::encode(link);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(0x5B, 0x54, 0xE8));
+    QPainter painter(&picture);
+    const int module = 6;
+    const int side = (code.size + 8) * module;
+    const QPoint origin((640 - side) / 2, (480 - side) / 2);
+    painter.fillRect(QRect(origin, QSize(side, side)), Qt::white);
+    for (int y = 0; y < code.size; ++y) {
+        for (int x = 0; x < code.size; ++x) {
+            if (code.at(x, y))
+                painter.fillRect(origin.x() + (x + 4) * module, origin.y() + (y + 4) * module, module, module,
+                                 QColor(0x1A, 0x1A, 0x2E));
+        }
+    }
+    return picture;
+}
+
+// The door's camera turned on by its button, pictures in the camera's place (or no camera at all), and
+// one picture held up to it (a file of the tests, or the stand-in's poster when `picture` is "poster");
+// done once `shown` is on screen.
 Step checkInCamera(const QString &picture, const QString &shown)
 {
     return [picture, shown](ShotContext &c) {
@@ -391,7 +416,11 @@ Step checkInCamera(const QString &picture, const QString &shown)
         if (!picture.isEmpty()) {
             if (!*camera)
                 return false;
-            (*camera)->show(picture);
+            if (picture == QLatin1String("poster"))
+                (*camera)->showImage(posterPicture(c.state->site() + QStringLiteral("vote/4CC1EF")),
+                                     QVideoFrameFormat::Format_BGRA8888);
+            else
+                (*camera)->show(picture);
         }
         return named(c, shown) != nullptr;
     };
@@ -715,7 +744,7 @@ QList<ShotPage> shotPages()
         {QStringLiteral("checkin-camera"), QStringLiteral("ticket check-in: a ticket read by the camera"),
          publicOrganizer, checkInCamera(QStringLiteral("ticket.png"), QStringLiteral("answerPanel"))},
         {QStringLiteral("checkin-camera-link"), QStringLiteral("ticket check-in: the camera read a poster"),
-         publicOrganizer, checkInCamera(QStringLiteral("poster.png"), QStringLiteral("openScannedLink"))},
+         publicOrganizer, checkInCamera(QStringLiteral("poster"), QStringLiteral("openScannedLink"))},
         {QStringLiteral("checkin-camera-denied"), QStringLiteral("ticket check-in without a camera"), publicOrganizer,
          checkInCamera(QString(), QStringLiteral("cameraDenied"))},
         {QStringLiteral("plans-members"), QStringLiteral("the plans of a members' room, from the dashboard"), organizer,

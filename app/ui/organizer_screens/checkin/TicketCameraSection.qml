@@ -35,7 +35,9 @@ ColumnLayout {
     Loader {
         objectName: "cameraView"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(width * 3 / 4, 340)
+        Layout.maximumWidth: 460
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredHeight: Math.round(width * 3 / 4)
         active: section.cameraOn
         visible: active
         sourceComponent: Component {

@@ -28,6 +28,7 @@ Rectangle {
 
     // A square in the middle to aim the ticket at.
     Rectangle {
+        z: 1
         anchors.centerIn: parent
         width: Math.min(parent.width, parent.height) * 0.6
         height: width
