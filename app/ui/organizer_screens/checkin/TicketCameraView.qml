@@ -23,7 +23,7 @@ Rectangle {
         fillMode: VideoOutput.PreserveAspectCrop
         transform: Scale { origin.x: video.width / 2; xScale: -1 }
         Component.onCompleted: view.scanner.setPreview(video)
-        Component.onDestruction: view.scanner.setPreview(null)
+        Component.onDestruction: if (view.scanner) view.scanner.setPreview(null)
     }
 
     // A square in the middle to aim the ticket at.
