@@ -1,12 +1,12 @@
 #include "ui/organizer_screens/checkin/camera_source.h"
 
 #include <QCamera>
+#include <QMediaCaptureSession>
 #include <QMediaDevices>
 
 CameraSource::CameraSource(QObject *parent)
     : FrameSource(parent)
 {
-    m_session.setVideoSink(&m_sink);
     connect(&m_sink, &QVideoSink::videoFrameChanged, this, &FrameSource::frameArrived);
 }
 
@@ -34,7 +34,11 @@ void CameraSource::start()
         release();
         emit failed();
     });
-    m_session.setCamera(m_camera);
+    if (!m_session) {
+        m_session = std::make_unique<QMediaCaptureSession>();
+        m_session->setVideoSink(&m_sink);
+    }
+    m_session->setCamera(m_camera);
     m_camera->start();
 }
 
@@ -42,7 +46,7 @@ void CameraSource::release()
 {
     if (!m_camera)
         return;
-    m_session.setCamera(nullptr);
+    m_session->setCamera(nullptr);
     m_camera->stop();
     // Not deleted at once: this may run inside the camera's own signal.
     m_camera->deleteLater();
