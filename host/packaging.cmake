@@ -15,11 +15,12 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the binaries link are found by dpkg-shlibdeps; the app library is the package's own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/app)
-# What Qt loads at run time, which no binary links: the QML modules the interface imports and SQLite for
-# the stand-in service. A keyring (protected storage) and Wayland support are recommended.
+# What Qt loads at run time, which no binary links: the QML modules the interface imports (the camera
+# view of the check-in too) and SQLite for the stand-in service. A keyring (protected storage), Wayland
+# support and GStreamer's camera plug-ins (the check-in's camera) are recommended.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-shapes, qml6-module-qtquick-templates, \
-qml6-module-qtquick-window, libqt6sql6-sqlite")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | libkf5wallet-bin, qt6-wayland")
+qml6-module-qtquick-window, qml6-module-qtmultimedia, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | libkf5wallet-bin, qt6-wayland, gstreamer1.0-plugins-good")
 include(CPack)

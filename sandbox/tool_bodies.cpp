@@ -5,6 +5,7 @@
 #include "meetings.h"
 #include "organizer.h"
 #include "rooms.h"
+#include "tickets.h"
 
 #include <QJsonObject>
 
@@ -243,7 +244,7 @@ QString of(const Ctx &ctx, const QVariantMap &room, const QString &key)
     if (key == QLatin1String("settings"))
         return settings(ctx, room);
     if (key == QLatin1String("tickets"))
-        return note(ctx.t("tickets_none"));
+        return Tickets::page(ctx, room);
     if (key == QLatin1String("downloads"))
         return QStringLiteral("<ul><li><a href=\"downloads?file=members\">%1</a></li>"
                               "<li><a href=\"downloads?file=results\">%2</a></li></ul>")

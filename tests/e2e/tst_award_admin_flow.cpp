@@ -1,7 +1,8 @@
 // The award's administration against the stand-in service: a nominee added with a photo from a fixture
 // picture and a waiting one given a photo and approved, both seen with their photos by a guest; a voter
 // added, found and reminded; at the door a valid ticket, the same ticket again, an unknown code, and a
-// check while the service cannot be reached.
+// check while the service cannot be reached; a ticket's own page held up to the check-in's camera.
+#include "picture_source.h"
 #include "sandbox_process.h"
 #include "sandbox_session.h"
 #include "ui/organizer_screens/award_voters/award_voters_screen.h"
@@ -11,6 +12,10 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTest>
 
 #include <memory>
@@ -191,6 +196,47 @@ private slots:
         QCOMPARE(screen->recent().first().toMap().value("line").toString(), QStringLiteral("TM25-0011 · Normal"));
         QVERIFY(!screen->recent().first().toMap().value("time").toString().isEmpty());
         delete screen;
+    }
+
+    // The stand-in's page of a ticket shows its QR code (the ticket's address); held up to the camera,
+    // it is read and checked as the typed code would be. An unknown code has no page.
+    void ticketPageAtTheCamera()
+    {
+        const QString address = m_sandbox->baseUrl().toString() + QStringLiteral("ticket/TM25-0020");
+        const QString html = QString::fromUtf8(fetch(address));
+        QVERIFY2(html.contains(QStringLiteral("TM25-0020")), qPrintable(html));
+        const QRegularExpressionMatch svg =
+            QRegularExpression(QStringLiteral("<svg.*</svg>"), QRegularExpression::DotMatchesEverythingOption)
+                .match(html);
+        QVERIFY(svg.hasMatch());
+        QSvgRenderer renderer(svg.captured().toUtf8());
+        QVERIFY(renderer.isValid());
+        QImage shown(640, 480, QImage::Format_RGB32);
+        shown.fill(QColor(0x55, 0x4a, 0x44));
+        QPainter painter(&shown);
+        renderer.render(&painter, QRectF(180, 100, 280, 280));
+        painter.end();
+
+        SandboxSession session(m_sandbox->baseUrl(), organizer);
+        auto *screen = session.loaded<CheckInScreen>("CheckInScreen {}");
+        QPointer<PictureSource> camera;
+        screen->scanner()->setSourceMaker([&camera](QObject *parent) {
+            camera = new PictureSource(parent);
+            return camera.data();
+        });
+        screen->scan();
+        QVERIFY(camera);
+        camera->showImage(shown);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->answer().value("state").toString(), QStringLiteral("valid"), 10000);
+        QCOMPARE(screen->recent().first().toMap().value("line").toString().left(9), QStringLiteral("TM25-0020"));
+        delete screen;
+        QVERIFY(camera.isNull());
+
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> unknown(
+            network.get(QNetworkRequest(QUrl(m_sandbox->baseUrl().toString() + QStringLiteral("ticket/NOPE-0000")))));
+        QTRY_VERIFY(unknown->isFinished());
+        QCOMPARE(unknown->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
     }
 };
 

@@ -2,11 +2,13 @@
 
 #include "core/app_state.h"
 #include "page_harness.h"
+#include "picture_source.h"
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
 #include "ui/create_room_screen/create_room_screen.h"
 #include "ui/organizer_screens/checkin/checkin_screen.h"
+#include "ui/organizer_screens/checkin/ticket_scanner.h"
 #include "ui/organizer_screens/meeting/meeting_rules.h"
 #include "ui/organizer_screens/meeting/meeting_screen.h"
 #include "ui/organizer_screens/members/paste_screen.h"
@@ -16,6 +18,7 @@
 #include "ui/organizer_screens/plans/plans_screen.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
+#include "ui/poster_screen/qr_code.h"
 #include "wait.h"
 
 #include <QJsonArray>
@@ -23,6 +26,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QQmlContext>
 #include <QQmlExpression>
 #include <QQuickItem>
@@ -371,6 +375,59 @@ bool checkInAnswered(ShotContext &c)
            named(c, QStringLiteral("answerPanel"));
 }
 
+// A poster's QR code as the camera sees it: the award's voting address of the stand-in, in a white box on
+// the posters' violet.
+QImage posterPicture(const QString &link)
+{
+    const qr::Matrix code = qr::encode(link);
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(0x5B, 0x54, 0xE8));
+    QPainter painter(&picture);
+    const int module = 6;
+    const int side = (code.size + 8) * module;
+    const QPoint origin((640 - side) / 2, (480 - side) / 2);
+    painter.fillRect(QRect(origin, QSize(side, side)), Qt::white);
+    for (int y = 0; y < code.size; ++y) {
+        for (int x = 0; x < code.size; ++x) {
+            if (code.at(x, y))
+                painter.fillRect(origin.x() + (x + 4) * module, origin.y() + (y + 4) * module, module, module,
+                                 QColor(0x1A, 0x1A, 0x2E));
+        }
+    }
+    return picture;
+}
+
+// The door's camera turned on by its button, pictures in the camera's place (or no camera at all), and
+// one picture held up to it (a file of the tests, or the stand-in's poster when `picture` is "poster");
+// done once `shown` is on screen.
+Step checkInCamera(const QString &picture, const QString &shown)
+{
+    return [picture, shown](ShotContext &c) {
+        QQuickItem *page = checkInTool(c);
+        auto *screen = page ? page->property("screen").value<CheckInScreen *>() : nullptr;
+        if (!screen)
+            return false;
+        auto camera = std::make_shared<QPointer<PictureSource>>();
+        screen->scanner()->setSourceMaker([camera, picture](QObject *parent) {
+            auto *made = new PictureSource(parent);
+            made->noCamera = picture.isEmpty();
+            *camera = made;
+            return made;
+        });
+        QMetaObject::invokeMethod(screen, "scan");
+        if (!picture.isEmpty()) {
+            if (!*camera)
+                return false;
+            if (picture == QLatin1String("poster"))
+                (*camera)->showImage(posterPicture(c.state->site() + QStringLiteral("vote/4CC1EF")),
+                                     QVideoFrameFormat::Format_BGRA8888);
+            else
+                (*camera)->show(picture);
+        }
+        return named(c, shown) != nullptr;
+    };
+}
+
 // A function of the positions page that opens a sheet or dialog, and the wait until it is open.
 Step onPositions(const QString &script)
 {
@@ -710,6 +767,12 @@ QList<ShotPage> shotPages()
          [](ShotContext &c) { return checkInTool(c) && named(c, QStringLiteral("eventCard")); }},
         {QStringLiteral("checkin-answer"), QStringLiteral("ticket check-in after a used ticket"), publicOrganizer,
          checkInAnswered},
+        {QStringLiteral("checkin-camera"), QStringLiteral("ticket check-in: a ticket read by the camera"),
+         publicOrganizer, checkInCamera(QStringLiteral("ticket.png"), QStringLiteral("answerPanel"))},
+        {QStringLiteral("checkin-camera-link"), QStringLiteral("ticket check-in: the camera read a poster"),
+         publicOrganizer, checkInCamera(QStringLiteral("poster"), QStringLiteral("openScannedLink"))},
+        {QStringLiteral("checkin-camera-denied"), QStringLiteral("ticket check-in without a camera"), publicOrganizer,
+         checkInCamera(QString(), QStringLiteral("cameraDenied"))},
         {QStringLiteral("plans-members"), QStringLiteral("the plans of a members' room, from the dashboard"), organizer,
          [](ShotContext &c) { return plans(c) && named(c, QStringLiteral("planCards")); }},
         {QStringLiteral("plans-public"), QStringLiteral("the plans of a public award room, from the dashboard"),

@@ -3,10 +3,10 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Kelvora
 
-// Ticket check-in (CheckInScreen): the event card with its counter and bar, the answer panel, the code
-// field with its button, and the last ones in. Door staff mostly use a scanner that types the code and
-// presses Enter: the field keeps the focus after every check, and after an answer its text is selected,
-// so the next scan replaces it.
+// Ticket check-in (CheckInScreen): the event card with its counter and bar, the answer panel, the camera,
+// the code field with its button, and the last ones in. Door staff mostly use a scanner that types the
+// code and presses Enter: the field keeps the focus after every check, and after an answer its text is
+// selected, so the next scan replaces it. The camera is turned off when the page is covered or left.
 ScreenPage {
     id: page
     objectName: "CheckInScreenPage"
@@ -15,6 +15,8 @@ ScreenPage {
     property Item codeField: null
 
     CheckInScreen { id: screen }
+
+    onVisibleChanged: if (!visible) screen.stopScan()
 
     trailing: Component {
         TitleAction {
@@ -143,6 +145,11 @@ ScreenPage {
                     Layout.fillWidth: true
                     visible: screen.answer.state !== undefined
                     answer: screen.answer
+                }
+
+                TicketCameraSection {
+                    Layout.fillWidth: true
+                    screen: page.screen
                 }
 
                 DataText {

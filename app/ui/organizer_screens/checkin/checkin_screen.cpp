@@ -6,6 +6,8 @@
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
 #include "ui/organizer_screens/checkin/checkin_rules.h"
+#include "ui/organizer_screens/checkin/scan_rules.h"
+#include "ui/organizer_screens/checkin/ticket_scanner.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,6 +18,9 @@ void CheckInScreen::start()
 {
     m_loader = makeLoader([this] { return fetch(); });
     connect(m_loader, &Loader::changed, this, &CheckInScreen::take);
+    m_scanner = new TicketScanner(this);
+    connect(m_scanner, &TicketScanner::textRead, this, &CheckInScreen::scanned);
+    connect(this, &CheckInScreen::busyChanged, this, [this] { m_scanner->setPaused(m_busy); });
     // Back from the ticket settings in the browser: what was set up there shows.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s == Qt::ApplicationActive && m_settingsOpened) {
@@ -167,4 +172,64 @@ void CheckInScreen::openSettings()
             self->m_loader->reload();
     };
     web_page::openLoggedIn(state(), context, toasts(), page, onClose);
+}
+
+void CheckInScreen::scan()
+{
+    m_scanner->start();
+}
+
+void CheckInScreen::stopScan()
+{
+    m_scanner->stop();
+    setScanNote({});
+}
+
+void CheckInScreen::scanned(const QString &text)
+{
+    // The service's addresses: its base address, and the site it names.
+    QList<QUrl> services{state()->api().baseUrl()};
+    const QUrl site(state()->site());
+    if (site != services.constFirst() && KelvoraApi::isAllowedBase(site))
+        services.append(site);
+    const scan_rules::Read read = scan_rules::readOf(text, services);
+    switch (read.kind) {
+    case scan_rules::Kind::Ticket:
+        setScanNote({});
+        check(read.value);
+        break;
+    case scan_rules::Kind::Link:
+        setScanNote(QStringLiteral("link"), read.value);
+        break;
+    case scan_rules::Kind::Unknown:
+        setScanNote(QStringLiteral("unknown"));
+        break;
+    }
+}
+
+void CheckInScreen::setScanNote(const QString &kind, const QString &link)
+{
+    if (kind == m_scanNote && link == m_scannedLink)
+        return;
+    m_scanNote = kind;
+    m_scannedLink = link;
+    emit scanNoteChanged();
+}
+
+QVariantMap CheckInScreen::scanNote() const
+{
+    if (m_scanNote.isEmpty())
+        return {};
+    const QString key =
+        m_scanNote == QLatin1String("link") ? QStringLiteral("ck_qr_link") : QStringLiteral("qr_unknown");
+    return {{QStringLiteral("kind"), m_scanNote}, {QStringLiteral("text"), state()->t(key)}};
+}
+
+void CheckInScreen::openScannedLink()
+{
+    if (m_scannedLink.isEmpty())
+        return;
+    const QString link = m_scannedLink;
+    stopScan();
+    state()->setLinkRequest(link);
 }

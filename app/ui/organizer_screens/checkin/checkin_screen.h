@@ -2,6 +2,7 @@
 
 #include "ui/common/loader.h"
 #include "ui/common/screen.h"
+#include "ui/organizer_screens/checkin/ticket_scanner.h"
 
 #include <QJsonObject>
 #include <QVariantList>
@@ -10,10 +11,10 @@
 
 #include <QCoroTask>
 
-// Ticket check-in at the door: the event with its counter, a code checked by the service (typed, or
-// typed by a barcode or QR scanner that ends with Enter), the answer in a large panel, the last ones in,
-// and the ticket settings on the service's page. `check` is the one way a code is checked, whatever
-// reads it.
+// Ticket check-in at the door: the event with its counter, a code checked by the service (typed, typed
+// by a barcode or QR scanner that ends with Enter, or read by the computer's camera), the answer in a
+// large panel, the last ones in, and the ticket settings on the service's page. `check` is the one way a
+// code is checked, whatever reads it.
 class CheckInScreen : public Screen
 {
     Q_OBJECT
@@ -30,6 +31,10 @@ class CheckInScreen : public Screen
     Q_PROPERTY(QVariantList recent READ recent NOTIFY dataChanged)
     // The last answer: {state, heading, holder, message}; empty before the first check.
     Q_PROPERTY(QVariantMap answer READ answer NOTIFY answered)
+    // The camera (`scan`, `stopScan`): its `status`.
+    Q_PROPERTY(TicketScanner *scanner READ scanner CONSTANT)
+    // What the camera read that is not a ticket: {kind: "link" or "unknown", text}; empty otherwise.
+    Q_PROPERTY(QVariantMap scanNote READ scanNote NOTIFY scanNoteChanged)
 
 public:
     using Screen::Screen;
@@ -43,6 +48,8 @@ public:
     double fill() const;
     QVariantList recent() const;
     QVariantMap answer() const;
+    TicketScanner *scanner() const { return m_scanner; }
+    QVariantMap scanNote() const;
 
     // Checks a code (trimmed; nothing for an empty one or while a check runs).
     Q_INVOKABLE void check(const QString &code);
@@ -51,11 +58,20 @@ public:
     // open, and again when the window is active after it (a setup finished in the browser shows).
     Q_INVOKABLE void openSettings();
 
+    // Turns the camera on: each ticket it reads is checked as a typed code is; it pauses while a check
+    // runs.
+    Q_INVOKABLE void scan();
+    // Turns the camera off and releases it (as leaving the screen does).
+    Q_INVOKABLE void stopScan();
+    // Opens the voting address the camera read, as a link handed to the program is opened.
+    Q_INVOKABLE void openScannedLink();
+
 signals:
     void busyChanged();
     void dataChanged();
     // A check ended with `state` ("valid", "used", "invalid", "unsure").
     void answered(const QString &state);
+    void scanNoteChanged();
 
 protected:
     void start() override;
@@ -66,10 +82,15 @@ private:
     void setBusy(bool busy);
     qint64 used() const;
     qint64 total() const;
+    void scanned(const QString &text);
+    void setScanNote(const QString &kind, const QString &link = {});
 
     Loader *m_loader = nullptr;
     QJsonObject m_data;
     QJsonObject m_answer;
     bool m_busy = false;
     bool m_settingsOpened = false;
+    TicketScanner *m_scanner = nullptr;
+    QString m_scanNote;
+    QString m_scannedLink;
 };
