@@ -1,7 +1,8 @@
-// The answer reader: the bytes of an answer as they come off the connection, then what the client makes
-// of the answer (the envelope or an ApiException).
+// The answer reader: the bytes of an answer as they come off the connection, its content coding undone
+// as the client undoes it, then what the client makes of the answer (the envelope or an ApiException).
 #include "check.h"
 #include "core/answer_reader.h"
+#include "core/content_coding.h"
 #include "core/kelvora_api.h"
 
 #include <QJsonValue>
@@ -61,10 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(readAnswer(wire, piece == 0 ? 1 : piece) == whole);
     if (whole.step != AnswerReader::Step::Done)
         return 0;
-    const HttpClient::Answer &answer = whole.answer;
+    HttpClient::Answer answer = whole.answer;
     // Interim heads are passed over: what is left is a final status.
     FUZZ_CHECK(answer.status >= 200 && answer.status <= 599);
     FUZZ_CHECK(answer.body.size() <= wire.size());
+
+    // The content coding: a body in no coding stays as it came; one that does not decode is marked
+    // unreadable and kept nowhere; none unpacks past the limit.
+    bool coded = false;
+    for (const auto &[name, value] : answer.headers) {
+        if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0 && !value.trimmed().isEmpty() &&
+            value.trimmed().compare("identity", Qt::CaseInsensitive) != 0)
+            coded = true;
+    }
+    http_detail::decodeContent(answer);
+    FUZZ_CHECK(coded || (!answer.unreadable && answer.body == whole.answer.body));
+    FUZZ_CHECK(!answer.unreadable || answer.body.isEmpty());
+    FUZZ_CHECK(answer.body.size() <= AnswerReader::maxBody);
 
     static KelvoraApi api(QUrl(QStringLiteral("https://svc.example/")));
     for (const bool appApi : {true, false}) {
@@ -77,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(!error.message.trimmed().isEmpty());
             FUZZ_CHECK(error.status == answer.status);
             const bool unreadable = error.body.isEmpty() && error.message == api.unreadableText();
+            FUZZ_CHECK(!answer.unreadable || unreadable);
             FUZZ_CHECK(error.unauthorized == (appApi && answer.status == 401 && !unreadable));
             FUZZ_CHECK(error.body.value(QLatin1String("success")) != QJsonValue(true));
         }

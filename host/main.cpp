@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -129,6 +130,9 @@ int main(int argc, char *argv[])
     // The desktop entry's name: Wayland and the task bars match the window to its icon and name by it.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(install_layout::appId));
     QApplication::setWindowIcon(programIcon());
+    // The system's proxy for the service and the pictures alike (Qt's default where it was built so, made
+    // sure here): on Linux `https_proxy`, `http_proxy` and `no_proxy`, on Windows the system's settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     // Ctrl+C and the session's end close the window and stop the demo service as the close button does.
     QuitOnSignals quitOnSignals;
 #ifdef Q_OS_WIN

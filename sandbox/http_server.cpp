@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace {
@@ -60,7 +62,59 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// Whether the client takes gzip: named in "Accept-Encoding" (or "*") without "q=0".
+bool acceptsGzip(const HttpRequest &request)
+{
+    bool named = false, refused = false, any = false;
+    for (const auto &[name, value] : request.headers) {
+        if (name != "accept-encoding")
+            continue;
+        for (const QByteArray &item : value.split(',')) {
+            const QList<QByteArray> parts = item.split(';');
+            const QByteArray coding = parts.first().trimmed().toLower();
+            bool zero = false;
+            for (qsizetype i = 1; i < parts.size(); ++i) {
+                const QByteArray param = parts.at(i).trimmed().toLower();
+                if (param.startsWith("q=") && param.mid(2).toDouble() <= 0)
+                    zero = true;
+            }
+            if (coding == "gzip" || coding == "x-gzip")
+                (zero ? refused : named) = true;
+            else if (coding == "*" && !zero)
+                any = true;
+        }
+    }
+    return named || (any && !refused);
+}
+
+QByteArray gzipped(const QByteArray &data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? qsizetype(stream.total_out) : 0);
+    deflateEnd(&stream);
+    return done ? out : QByteArray();
+}
+
 } // namespace
+
+// Text answers of some size go compressed to a client that asks for gzip: a list of 10,000 members is a
+// megabyte of JSON, a tenth of that compressed. Small answers are not worth the work on either side.
+bool compressible(const HttpRequest &request, const HttpResponse &response)
+{
+    const QByteArray type = response.contentType.toLower();
+    const bool text = type.startsWith("application/json") || type.startsWith("text/");
+    return text && response.body.size() >= HttpServer::minCompressed && acceptsGzip(request) &&
+           std::none_of(response.headers.begin(), response.headers.end(),
+                        [](const auto &header) { return header.first.toLower() == "content-encoding"; });
+}
 
 QByteArray HttpRequest::header(const QByteArray &lowerName) const
 {
@@ -451,16 +505,24 @@ void HttpConnection::cut(quint64 serial, bool midAnswer)
 
 void HttpConnection::write(const HttpResponse &response, bool close)
 {
+    QByteArray body = response.body;
+    QByteArray coding;
+    if (compressible(m_request, response)) {
+        if (QByteArray packed = gzipped(body); !packed.isEmpty()) {
+            body = std::move(packed);
+            coding = "Content-Encoding: gzip\r\nVary: Accept-Encoding\r\n";
+        }
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n" + coding;
     out += "Cache-Control: no-store\r\n";
     out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     for (const auto &[name, value] : response.headers)
         out += name + ": " + value + "\r\n";
     out += "\r\n";
     if (!m_headOnly)
-        out += response.body;
+        out += body;
     m_socket->write(out);
     noteBuffers();
 }

@@ -77,6 +77,10 @@ struct RequestHead
 };
 RequestHead readRequestHead(const QByteArray &head);
 
+// Whether `response` goes gzip-compressed as the answer to `request`: a text answer of at least
+// `HttpServer::minCompressed` bytes to a client that takes gzip.
+bool compressible(const HttpRequest &request, const HttpResponse &response);
+
 // What the tests read about the server's connections (through "_sandbox/wire").
 struct WireStats
 {
@@ -98,6 +102,7 @@ public:
 
     static constexpr qint64 maxBody = 1024 * 1024;
     static constexpr qint64 maxHead = 64 * 1024;
+    static constexpr qint64 minCompressed = 1024;
 
     HttpServer(Handler handler, ErrorPage errorPage, QObject *parent = nullptr);
     bool listen(quint16 port);

@@ -143,6 +143,10 @@ AnswerReader::Step AnswerReader::headEnded()
     }
     const QList<QByteArray> connection = values("Connection");
     m_keepAlive = m_minorVersion >= 1 ? !connection.contains("close") : connection.contains("keep-alive");
+    if (m_headOnly) {
+        m_state = State::Done;
+        return Step::Done;
+    }
 
     if (m_answer.status == 204 || m_answer.status == 304) {
         m_state = State::Done;

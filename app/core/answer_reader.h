@@ -29,6 +29,15 @@ public:
     // Whether the connection may carry another exchange once this answer is whole.
     bool keepAlive() const { return m_keepAlive; }
     HttpClient::Answer take() { return std::move(m_answer); }
+    // The final head's status, once `hasHead`.
+    int status() const { return m_answer.status; }
+    // Ends the answer with its head: the answer to a tunnel request has no body of its own, and the bytes
+    // after it belong to the tunnel.
+    void stopAfterHead() { m_headOnly = true; }
+
+    // The most bytes of head, and of body, one answer may have.
+    static constexpr qsizetype maxHead = 64 * 1024;
+    static constexpr qint64 maxBody = 64 * 1024 * 1024;
 
 private:
     enum class State {
@@ -42,9 +51,6 @@ private:
         UntilClose,
         Done,
     };
-
-    static constexpr qsizetype maxHead = 64 * 1024;
-    static constexpr qint64 maxBody = 64 * 1024 * 1024;
 
     std::optional<QByteArray> takeLine(QByteArray &in, bool &broken);
     Step statusLine(const QByteArray &line);
@@ -61,6 +67,7 @@ private:
     qint64 m_left = 0;
     qsizetype m_headBytes = 0;
     bool m_keepAlive = false;
+    bool m_headOnly = false;
 };
 
 } // namespace http_detail

@@ -1,7 +1,10 @@
 #include "core/http_client.h"
 
 #include "core/answer_reader.h"
+#include "core/content_coding.h"
 
+#include <QHostInfo>
+#include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -26,11 +29,15 @@ QString originOf(const QUrl &url)
 }
 
 // One connection, carrying one exchange at a time.
+//
+// A new connection is made in steps: the host's addresses (the proxy's, when there is one), a connection
+// to each in turn until one is made, the proxy's tunnel, then TLS. The request is written only once all
+// of them are done, so a step that fails may try the next address and nothing has been sent.
 class Link : public QObject
 {
     Q_OBJECT
 public:
-    Link(const QUrl &url, QObject *parent);
+    Link(const QUrl &url, const QNetworkProxy &proxy, HttpClient *client);
 
     const QString origin;
 
@@ -39,6 +46,7 @@ public:
     // An idle connection that is still open and has nothing unread.
     bool usable() const;
     bool reusable() const { return m_reusable && !m_dead; }
+    HttpClient::Failure failure() const { return m_failure; }
     std::optional<HttpClient::Answer> takeResult() { return std::exchange(m_result, std::nullopt); }
     void parkFor(int ms) { m_idle.start(ms); }
     // Ends the exchange under way, if any, without an answer, and closes the connection.
@@ -49,56 +57,103 @@ signals:
     void lost();  // the connection went away while idle
 
 private:
-    void onConnected();
+    enum class Phase {
+        Resolving,  // looking up the addresses of the host (or of the proxy)
+        Connecting, // to one of them
+        Tunnel,     // asking the proxy for the way to the service
+        Handshake,  // TLS
+        Open,
+    };
+
+    void newSocket();
+    void resolve();
+    void onResolved(const QList<QHostAddress> &addresses);
+    void tryNext();
+    void onTcpConnected();
+    void onTunnelAnswer();
+    void secure();
+    void opened();
+    void onError(QAbstractSocket::SocketError error);
     void send(const QByteArray &wire);
     void onReadable();
     void onClosed();
+    void fail(HttpClient::Failure failure);
     void finish(bool whole);
     void drop();
 
-    QTcpSocket *m_socket;
+    HttpClient *m_client;
+    const QNetworkProxy m_proxy;
+    QTcpSocket *m_socket = nullptr;
     bool m_tls;
     QString m_host;
     quint16 m_port;
+    bool m_viaTunnel; // through an HTTP proxy's tunnel
+    bool m_viaSocks;  // through a SOCKS proxy, which the socket speaks to itself
+    Phase m_phase = Phase::Resolving;
+    QList<QHostAddress> m_addresses; // still to try
+    int m_lookupId = -1;
     QByteArray m_pending;
     QByteArray m_buffer;
     AnswerReader m_reader;
+    AnswerReader m_tunnel;
     QTimer m_deadline;
+    QTimer m_connectLimit;
     QTimer m_idle;
     int m_restMs = -1;
     bool m_busy = false;
     bool m_headSeen = false;
     bool m_reusable = false;
     bool m_dead = false;
+    HttpClient::Failure m_failure = HttpClient::Failure::Connection;
     std::optional<HttpClient::Answer> m_result;
 };
 
-Link::Link(const QUrl &url, QObject *parent)
-    : QObject(parent)
+Link::Link(const QUrl &url, const QNetworkProxy &proxy, HttpClient *client)
+    : QObject(client)
     , origin(originOf(url))
+    , m_client(client)
+    , m_proxy(proxy)
     , m_tls(isTls(url))
     , m_host(url.host())
     , m_port(quint16(url.port(m_tls ? 443 : 80)))
+    , m_viaTunnel(proxy.type() == QNetworkProxy::HttpProxy)
+    , m_viaSocks(proxy.type() == QNetworkProxy::Socks5Proxy)
 {
-    // The socket verifies the service's certificate against the system's authorities and its name.
-    m_socket = m_tls ? new QSslSocket(this) : new QTcpSocket(this);
-    if (m_tls)
-        connect(static_cast<QSslSocket *>(m_socket), &QSslSocket::encrypted, this, &Link::onConnected);
-    else
-        connect(m_socket, &QTcpSocket::connected, this, &Link::onConnected);
-    connect(m_socket, &QTcpSocket::readyRead, this, &Link::onReadable);
-    connect(m_socket, &QTcpSocket::disconnected, this, &Link::onClosed);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &Link::onClosed);
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(false); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        fail(m_phase <= Phase::Connecting && m_viaTunnel ? HttpClient::Failure::ProxyUnreachable
+                                                         : HttpClient::Failure::Connection);
+    });
+    m_connectLimit.setSingleShot(true);
+    connect(&m_connectLimit, &QTimer::timeout, this, &Link::tryNext);
     m_idle.setSingleShot(true);
     connect(&m_idle, &QTimer::timeout, this, &Link::drop);
 }
 
+// One socket per address tried: a socket that failed to connect is put away with its signals.
+void Link::newSocket()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+    // The socket verifies the service's certificate against the system's authorities and its name.
+    m_socket = m_tls ? new QSslSocket(this) : new QTcpSocket(this);
+    // The proxy is this link's business: Qt's own handling of an HTTP proxy would hide its refusals.
+    m_socket->setProxy(m_viaSocks ? m_proxy : QNetworkProxy(QNetworkProxy::NoProxy));
+    connect(m_socket, &QTcpSocket::connected, this, &Link::onTcpConnected);
+    if (m_tls)
+        connect(static_cast<QSslSocket *>(m_socket), &QSslSocket::encrypted, this, &Link::opened);
+    connect(m_socket, &QTcpSocket::readyRead, this, &Link::onReadable);
+    connect(m_socket, &QTcpSocket::disconnected, this, &Link::onClosed);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &Link::onError);
+}
+
 bool Link::usable() const
 {
-    return !m_dead && !m_busy && m_socket->state() == QAbstractSocket::ConnectedState &&
-           m_socket->bytesAvailable() == 0;
+    return !m_dead && !m_busy && m_phase == Phase::Open && m_socket &&
+           m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
 }
 
 void Link::start(const QByteArray &wire, HttpClient::Limits limits)
@@ -110,24 +165,154 @@ void Link::start(const QByteArray &wire, HttpClient::Limits limits)
     m_reader = AnswerReader();
     m_buffer.clear();
     m_result.reset();
+    m_failure = HttpClient::Failure::Connection;
     m_restMs = limits.restMs;
     m_deadline.start(limits.headMs);
-    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+    if (m_phase == Phase::Open && m_socket->state() == QAbstractSocket::ConnectedState) {
         send(wire);
         return;
     }
     m_pending = wire;
-    if (m_tls)
-        static_cast<QSslSocket *>(m_socket)->connectToHostEncrypted(m_host, m_port);
-    else
-        m_socket->connectToHost(m_host, m_port);
+    resolve();
 }
 
-void Link::onConnected()
+void Link::resolve()
 {
+    m_phase = Phase::Resolving;
+    if (m_viaSocks) {
+        // The SOCKS proxy looks the service's name up itself.
+        newSocket();
+        m_phase = Phase::Connecting;
+        m_connectLimit.stop();
+        m_socket->connectToHost(m_host, m_port);
+        return;
+    }
+    const QString host = m_viaTunnel ? m_proxy.hostName() : m_host;
+    QHostAddress literal;
+    if (literal.setAddress(host))
+        return onResolved({literal});
+    if (const QList<QHostAddress> *fixed = m_client->hostAddresses(host))
+        return onResolved(*fixed);
+    m_lookupId = QHostInfo::lookupHost(host, this, [this](const QHostInfo &info) {
+        m_lookupId = -1;
+        if (m_busy && m_phase == Phase::Resolving)
+            onResolved(info.addresses());
+    });
+}
+
+// The addresses are tried in the resolver's order with the families taken in turn (the first of one,
+// the first of the other, ...), so that a family whose route is dead costs one wait, not one per address.
+void Link::onResolved(const QList<QHostAddress> &addresses)
+{
+    QList<QHostAddress> first, other;
+    for (const QHostAddress &address : addresses)
+        (address.protocol() == addresses.first().protocol() ? first : other).append(address);
+    m_addresses.clear();
+    for (qsizetype i = 0; i < qMax(first.size(), other.size()); ++i) {
+        if (i < first.size())
+            m_addresses.append(first.at(i));
+        if (i < other.size())
+            m_addresses.append(other.at(i));
+    }
+    tryNext();
+}
+
+void Link::tryNext()
+{
+    if (!m_busy)
+        return;
+    if (m_addresses.isEmpty())
+        return fail(m_viaTunnel ? HttpClient::Failure::ProxyUnreachable : HttpClient::Failure::Connection);
+    const QHostAddress address = m_addresses.takeFirst();
+    newSocket();
+    m_phase = Phase::Connecting;
+    m_connectLimit.start(m_client->connectTimeout());
+    m_socket->connectToHost(address, m_viaTunnel ? quint16(m_proxy.port()) : m_port);
+}
+
+void Link::onTcpConnected()
+{
+    m_connectLimit.stop();
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (!m_busy)
+        return;
+    if (!m_viaTunnel)
+        return secure();
+    m_phase = Phase::Tunnel;
+    m_tunnel = AnswerReader();
+    m_tunnel.stopAfterHead();
+    QByteArray authority = m_host.toUtf8();
+    if (authority.contains(':'))
+        authority = '[' + authority + ']';
+    authority += ':' + QByteArray::number(m_port);
+    QByteArray ask = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\nUser-Agent: Kelvora/1\r\n";
+    // Credentials written in the proxy's address go with the first request, in the basic scheme.
+    if (!m_proxy.user().isEmpty() || !m_proxy.password().isEmpty())
+        ask += "Proxy-Authorization: Basic " +
+               (m_proxy.user() + QLatin1Char(':') + m_proxy.password()).toUtf8().toBase64() + "\r\n";
+    ask += "\r\n";
+    send(ask);
+}
+
+void Link::onTunnelAnswer()
+{
+    const AnswerReader::Step step = m_tunnel.feed(m_buffer);
+    if (step == AnswerReader::Step::More)
+        return;
+    if (step == AnswerReader::Step::Broken)
+        return fail(HttpClient::Failure::ProxyRefused);
+    const int status = m_tunnel.status();
+    if (status == 407)
+        return fail(HttpClient::Failure::ProxyAuthentication);
+    // The proxy could not reach the service: to the person it is the same as no connection.
+    if (status == 502 || status == 503 || status == 504)
+        return fail(HttpClient::Failure::Connection);
+    if (status < 200 || status > 299)
+        return fail(HttpClient::Failure::ProxyRefused);
+    // Nothing may come through the tunnel before the request has gone in.
+    if (!m_buffer.isEmpty())
+        return fail(HttpClient::Failure::Connection);
+    secure();
+}
+
+void Link::secure()
+{
+    if (!m_tls)
+        return opened();
+    m_phase = Phase::Handshake;
+    auto *tls = static_cast<QSslSocket *>(m_socket);
+    // The certificate is checked against the service's name, whatever address or tunnel carries it.
+    tls->setPeerVerifyName(m_host);
+    tls->startClientEncryption();
+}
+
+void Link::opened()
+{
+    m_phase = Phase::Open;
     if (m_busy)
         send(std::exchange(m_pending, {}));
+}
+
+void Link::onError(QAbstractSocket::SocketError error)
+{
+    if (m_busy && m_phase == Phase::Connecting) {
+        if (!m_viaSocks)
+            return tryNext(); // nothing was written: the next address may have it
+        switch (error) {
+        case QAbstractSocket::ProxyAuthenticationRequiredError:
+            return fail(HttpClient::Failure::ProxyAuthentication);
+        case QAbstractSocket::ProxyConnectionRefusedError:
+        case QAbstractSocket::ProxyNotFoundError:
+        case QAbstractSocket::ProxyConnectionTimeoutError:
+            return fail(HttpClient::Failure::ProxyUnreachable);
+        case QAbstractSocket::ProxyConnectionClosedError:
+        case QAbstractSocket::ProxyProtocolError:
+            return fail(HttpClient::Failure::ProxyRefused);
+        default:
+            return fail(HttpClient::Failure::Connection);
+        }
+    }
+    onClosed();
 }
 
 // A socket keeps what is written until the event loop next turns; flushing puts the request on the wire
@@ -146,6 +331,8 @@ void Link::onReadable()
         return;
     }
     m_buffer += m_socket->readAll();
+    if (m_phase == Phase::Tunnel)
+        return onTunnelAnswer();
     const AnswerReader::Step step = m_reader.feed(m_buffer);
     if (!m_headSeen && m_reader.hasHead()) {
         m_headSeen = true;
@@ -163,11 +350,28 @@ void Link::onClosed()
         return;
     }
     m_buffer += m_socket->readAll();
+    if (m_phase == Phase::Tunnel) {
+        onTunnelAnswer();
+        // The proxy closed the connection without a word about the tunnel.
+        if (m_busy)
+            fail(HttpClient::Failure::ProxyRefused);
+        return;
+    }
+    if (m_phase != Phase::Open)
+        return fail(HttpClient::Failure::Connection);
     AnswerReader::Step step = m_reader.feed(m_buffer);
     if (step == AnswerReader::Step::More)
         step = m_reader.closed();
     m_dead = true;
     finish(step == AnswerReader::Step::Done);
+}
+
+void Link::fail(HttpClient::Failure failure)
+{
+    if (!m_busy)
+        return;
+    m_failure = failure;
+    finish(false);
 }
 
 void Link::finish(bool whole)
@@ -176,13 +380,20 @@ void Link::finish(bool whole)
         return;
     m_busy = false;
     m_deadline.stop();
+    m_connectLimit.stop();
+    if (m_lookupId >= 0) {
+        QHostInfo::abortHostLookup(m_lookupId);
+        m_lookupId = -1;
+    }
     if (whole) {
         m_result = m_reader.take();
-        m_reusable = m_reader.keepAlive() && m_buffer.isEmpty() && usable();
+        m_reusable = m_reader.keepAlive() && m_buffer.isEmpty() && m_phase == Phase::Open &&
+                     m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0;
     }
     if (!m_reusable) {
         m_dead = true;
-        m_socket->abort();
+        if (m_socket)
+            m_socket->abort();
     }
     emit ended();
 }
@@ -220,7 +431,8 @@ void Link::drop()
     if (m_dead)
         return;
     m_dead = true;
-    m_socket->abort();
+    if (m_socket)
+        m_socket->abort();
     emit lost();
 }
 
@@ -264,7 +476,7 @@ std::optional<QByteArray> encode(const HttpClient::Request &request)
             return std::nullopt;
         wire += name + ": " + value + "\r\n";
     }
-    wire += "User-Agent: Kelvora/1\r\n";
+    wire += "User-Agent: Kelvora/1\r\nAccept-Encoding: " + QByteArray(http_detail::acceptedCodings) + "\r\n";
     if (request.method != "GET")
         wire += "Content-Length: " + QByteArray::number(request.body.size()) + "\r\n";
     wire += "\r\n";
@@ -302,6 +514,30 @@ bool HttpClient::isSafeValue(const QByteArray &value)
     return std::none_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; });
 }
 
+const QList<QHostAddress> *HttpClient::hostAddresses(const QString &host) const
+{
+    const auto found = m_hostAddresses.constFind(host.toLower());
+    return found == m_hostAddresses.constEnd() ? nullptr : &*found;
+}
+
+QNetworkProxy HttpClient::proxyFor(const QUrl &url)
+{
+    // Qt answers loopback addresses with no proxy; the system's settings are read at each question, so a
+    // changed setting holds for the next connection.
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    for (const QNetworkProxy &proxy : proxies) {
+        switch (proxy.type()) {
+        case QNetworkProxy::NoProxy:
+        case QNetworkProxy::HttpProxy:
+        case QNetworkProxy::Socks5Proxy:
+            return proxy;
+        default: // a kind the client cannot go through
+            break;
+        }
+    }
+    return QNetworkProxy(QNetworkProxy::NoProxy);
+}
+
 Link *HttpClient::idleLink(const QString &origin)
 {
     // The most recently used connection first: it is the least likely to have been closed meanwhile.
@@ -328,9 +564,11 @@ QCoro::Task<HttpClient::Answer> HttpClient::send(Request request, Limits limits)
     const std::optional<QByteArray> wire = encode(request);
     if (!wire || m_closed)
         throw Broken{};
+    // The proxy settings are asked when a connection is made (on Windows that can mean running the
+    // network's configuration script), not for every request on a kept one.
     Link *link = idleLink(http_detail::originOf(request.url));
     if (!link) {
-        link = new Link(request.url, this);
+        link = new Link(request.url, proxyFor(request.url), this);
         connect(link, &Link::lost, this, [this, link] {
             if (m_idle.removeOne(link))
                 link->deleteLater();
@@ -342,12 +580,14 @@ QCoro::Task<HttpClient::Answer> HttpClient::send(Request request, Limits limits)
     if (!guard)
         throw Broken{};
     std::optional<Answer> answer = link->takeResult();
+    const Failure failure = link->failure();
     if (link->reusable())
         park(link);
     else
         link->deleteLater();
     if (!answer)
-        throw Broken{};
+        throw Broken{failure};
+    http_detail::decodeContent(*answer);
     co_return std::move(*answer);
 }
 

@@ -114,6 +114,21 @@ QString KelvoraApi::foreignAddressText() const
     return text("api_foreign_address");
 }
 
+QString KelvoraApi::failureText(HttpClient::Failure failure) const
+{
+    switch (failure) {
+    case HttpClient::Failure::ProxyAuthentication:
+        return text("api_proxy_auth");
+    case HttpClient::Failure::ProxyRefused:
+        return text("api_proxy_refused");
+    case HttpClient::Failure::ProxyUnreachable:
+        return text("api_proxy_unreachable");
+    case HttpClient::Failure::Connection:
+        break;
+    }
+    return noConnectionText();
+}
+
 QUrl KelvoraApi::resolve(const QString &path) const
 {
     const ApiException refused{foreignAddressText(), 0, false, {}};
@@ -167,26 +182,33 @@ QUrl KelvoraApi::appUrl(const QString &action, const Params &params) const
 }
 
 // Sends one request and waits for its whole answer, whatever its status; a failure without an answer
-// is the no-connection error. The transport sends each request once; only `retry` (a get) sends it a
-// second time, at once.
+// is the no-connection error, or the proxy's own when the proxy was in the way. The transport sends each
+// request once; only `retry` (a get) sends it a second time, at once, unless the proxy refused the first:
+// it would refuse the second alike.
 QCoro::Task<KelvoraApi::Answer> KelvoraApi::send(Request out, bool retry)
 {
     if (!isAllowedBase(m_baseUrl))
         throw ApiException{noConnectionText(), 0, false, {}};
     const HttpClient::Limits limits{m_answerMs, -1};
+    HttpClient::Failure failure = HttpClient::Failure::Connection;
     for (int attempt = retry ? 2 : 1; attempt > 0; --attempt) {
         try {
             const Answer answer = co_await m_http->send(out, limits);
             co_return answer;
-        } catch (const HttpClient::Broken &) {
+        } catch (const HttpClient::Broken &broken) {
+            failure = broken.failure;
         }
+        if (failure == HttpClient::Failure::ProxyAuthentication || failure == HttpClient::Failure::ProxyRefused)
+            break;
     }
-    throw ApiException{noConnectionText(), 0, false, {}};
+    throw ApiException{failureText(failure), 0, false, {}};
 }
 
 QJsonObject KelvoraApi::read(const Answer &answer, bool appApi) const
 {
     const ApiException unreadable{unreadableText(), answer.status, false, {}};
+    if (answer.unreadable)
+        throw unreadable;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(answer.body);
     if (utf8.hasError())
@@ -335,11 +357,13 @@ QCoro::Task<QJsonObject> KelvoraApi::upload(Params fields, QString filePath)
     out.body = body;
     const HttpClient::Limits limits{m_uploadHeadMs, m_uploadRestMs};
     std::optional<Answer> answer;
+    HttpClient::Failure failure = HttpClient::Failure::Connection;
     try {
         answer = co_await m_http->send(out, limits);
-    } catch (const HttpClient::Broken &) {
+    } catch (const HttpClient::Broken &broken) {
+        failure = broken.failure;
     }
     if (!answer)
-        throw ApiException{noConnectionText(), 0, false, {}};
+        throw ApiException{failureText(failure), 0, false, {}};
     co_return read(*answer, false);
 }

@@ -79,6 +79,8 @@ public:
     QString unreadableText() const;
     QString pageRefusedText() const;
     QString foreignAddressText() const;
+    // The text of a failure without an answer: no connection, or the proxy's own refusal.
+    QString failureText(HttpClient::Failure failure) const;
 
     // Whether a base address may be used: https anywhere, http only on a loopback host.
     static bool isAllowedBase(const QUrl &url);
@@ -94,6 +96,13 @@ public:
     void setIdleTimeout(int ms) { m_http->setIdleTimeout(ms); }
     int idleTimeout() const { return m_http->idleTimeout(); }
     qsizetype idleConnections() const { return m_http->idleConnections(); }
+    // How long a connection to one of the service's addresses may take before the next is tried (10 s),
+    // and the addresses used for a host instead of the resolver's; tests set both.
+    void setConnectTimeout(int ms) { m_http->setConnectTimeout(ms); }
+    void setHostAddresses(const QString &host, const QList<QHostAddress> &addresses)
+    {
+        m_http->setHostAddresses(host, addresses);
+    }
 
 private:
     using Request = HttpClient::Request;

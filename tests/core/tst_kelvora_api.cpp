@@ -1,11 +1,10 @@
 #include "core/kelvora_api.h"
 #include "scripted_server.h"
+#include "tls_server.h"
 #include "wait.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QSslKey>
-#include <QSslServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,41 +32,6 @@ QJsonObject parse(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).object();
 }
-
-class TlsServer : public ScriptedServer
-{
-protected:
-    QTcpServer *makeServer() override
-    {
-        auto *server = new QSslServer(this);
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        QFile cert(QStringLiteral(KELVORA_TEST_DATA "/selfsigned.crt"));
-        QFile key(QStringLiteral(KELVORA_TEST_DATA "/selfsigned.key"));
-        cert.open(QIODevice::ReadOnly);
-        key.open(QIODevice::ReadOnly);
-        config.setLocalCertificate(QSslCertificate(cert.readAll()));
-        config.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
-        server->setSslConfiguration(config);
-        return server;
-    }
-};
-
-// Makes the test certificate trusted for as long as it lives: certificates are still verified, and
-// the scripted TLS server is then a service the client accepts.
-struct TrustTestCertificate
-{
-    QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-
-    TrustTestCertificate()
-    {
-        QFile cert(QStringLiteral(KELVORA_TEST_DATA "/selfsigned.crt"));
-        cert.open(QIODevice::ReadOnly);
-        QSslConfiguration trusting = before;
-        trusting.addCaCertificate(QSslCertificate(cert.readAll()));
-        QSslConfiguration::setDefaultConfiguration(trusting);
-    }
-    ~TrustTestCertificate() { QSslConfiguration::setDefaultConfiguration(before); }
-};
 
 std::unique_ptr<ScriptedServer> makeServer(bool tls)
 {

@@ -3,6 +3,8 @@
 // body, conflicting lengths, and text in requests that tries to write lines of its own into the log.
 #include "sandbox_process.h"
 
+#include "core/content_coding.h"
+
 #include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -158,6 +160,47 @@ private slots:
             QCOMPARE(answer.body.size(), size);
         }
         QVERIFY(wire(sandbox).value("unsent_peak").toInteger() < 2 * size);
+    }
+
+    // Text answers of 1 KiB or more go in gzip to a client that takes it, and as they are to one that does
+    // not; smaller answers are not compressed.
+    void answersAreCompressedWhenAsked_data()
+    {
+        QTest::addColumn<QByteArray>("accept"); // Accept-Encoding, none when empty
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("gzip, a large answer") << QByteArray("gzip") << 5000 << true;
+        QTest::newRow("gzip among others") << QByteArray("br;q=1.0, GZIP;q=0.5") << 5000 << true;
+        QTest::newRow("any coding") << QByteArray("*") << 5000 << true;
+        QTest::newRow("gzip refused, any other") << QByteArray("gzip;q=0, *") << 5000 << false;
+        QTest::newRow("no coding asked for") << QByteArray() << 5000 << false;
+        QTest::newRow("others only") << QByteArray("br, deflate") << 5000 << false;
+        QTest::newRow("gzip, a small answer") << QByteArray("gzip") << 1000 << false;
+    }
+
+    void answersAreCompressedWhenAsked()
+    {
+        QFETCH(QByteArray, accept);
+        QFETCH(int, size);
+        QFETCH(bool, compressed);
+        SandboxProcess sandbox;
+        QVERIFY2(sandbox.isReady(), qPrintable(sandbox.errorString()));
+        RawClient client(sandbox.baseUrl());
+        QVERIFY(client.isConnected());
+        const QByteArray header = accept.isEmpty() ? QByteArray() : "Accept-Encoding: " + accept + "\r\n";
+        client.send("GET /_sandbox/bytes?n=" + QByteArray::number(size) + " HTTP/1.1\r\nHost: s\r\n" + header + "\r\n");
+        const RawClient::Answer answer = client.next();
+        QCOMPARE(answer.status, 200);
+        const bool gzip = answer.head.toLower().contains("\r\ncontent-encoding: gzip");
+        QCOMPARE(gzip, compressed);
+        const QByteArray whole(size, 'x');
+        if (!compressed) {
+            QCOMPARE(answer.body, whole);
+            return;
+        }
+        QVERIFY(answer.head.toLower().contains("\r\nvary: accept-encoding"));
+        QVERIFY(answer.body.size() < size / 10);
+        QCOMPARE(http_detail::gunzip(answer.body, size), std::optional<QByteArray>(whole));
     }
 
     // A body over the limit is refused at its length and read away without being kept.
