@@ -11,6 +11,10 @@
 #include "ui/awards_screens/vote_sheet.h"
 #include "ui/decision_screen/decision_screen.h"
 #include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "ui/organizer_screens/meeting/attendance_screen.h"
+#include "ui/organizer_screens/meeting/meeting_rules.h"
+#include "ui/organizer_screens/meeting/meeting_screen.h"
+#include "ui/organizer_screens/meeting/proxy_screen.h"
 #include "ui/organizer_screens/members/members_screen.h"
 #include "ui/organizer_screens/members/paste_screen.h"
 #include "ui/voter_screens/voter_home.h"
@@ -525,6 +529,118 @@ void pasteAdd(Cell &cell, SandboxProcess &)
     };
 }
 
+// The chair's meeting screen, loaded, not polling during the write; every meeting write goes through its
+// one action and is refused by toast.
+MeetingScreen *chairMeeting(Cell &cell)
+{
+    auto *meeting = cell.keep(cell.session->make<MeetingScreen>("MeetingScreen {}"));
+    meeting->loader()->begin();
+    waitLoaded(meeting->loader());
+    meeting->setPollInterval(600000);
+    SandboxSession *session = cell.session.get();
+    cell.path = QStringLiteral("admin/meeting");
+    cell.pagePost = true;
+    cell.busy = [meeting] { return meeting->busy(); };
+    cell.message = [session] { return session->toasts()->text(); };
+    cell.shownAsFailure = [session] { return !session->toasts()->ok(); };
+    cell.checkKept = [] {}; // what the chair typed is the form's or the dialog's, which the page keeps
+    return meeting;
+}
+
+// The id of the member of a list of the meeting's answer with that name, as text ("" when not there).
+QString memberId(MeetingScreen *meeting, const char *list, const QString &name)
+{
+    for (const QJsonValue &m : meeting->answer().value(QLatin1String(list)).toArray()) {
+        if (m.toObject().value("name").toString() == name)
+            return QString::number(m.toObject().value("id").toInteger());
+    }
+    return {};
+}
+
+// A meeting started from the start view: started once although the answer never came, and the same start
+// again is refused (one meeting at a time), not a second meeting.
+void startMeeting(Cell &cell, SandboxProcess &)
+{
+    KelvoraApi &api = cell.session->state->api();
+    const QString csrf = await(api.get(QStringLiteral("meeting"))).value("csrf").toString();
+    await(api.page(QStringLiteral("admin/meeting"),
+                   {{QStringLiteral("do"), QStringLiteral("end")}, {QStringLiteral("csrf_token"), csrf}}));
+    MeetingScreen *meeting = chairMeeting(cell);
+    QVERIFY(!meeting->live());
+    const Params start = meeting_rules::start(QStringLiteral("Mkutano wa dharura"), QStringLiteral("count"),
+                                              QStringLiteral("3"), QStringLiteral("1"));
+    cell.write = [meeting, start] { meeting->act(start); };
+    cell.checkReloaded = [meeting, start](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        QCOMPARE(meeting->live(), carriedOut);
+        QCOMPARE(await(meeting->act(start)), !carriedOut);
+        QVERIFY(meeting->live());
+    };
+}
+
+// The open motion closed with hands counted: closed once, its hands added once.
+void closeMotion(Cell &cell, SandboxProcess &)
+{
+    MeetingScreen *meeting = chairMeeting(cell);
+    const QJsonObject open = meeting->answer().value("current").toObject();
+    QCOMPARE(open.value("status").toString(), QStringLiteral("open"));
+    const QString id = QString::number(open.value("id").toInteger());
+    cell.write = [meeting, id] { meeting->closeMotion(id, "3", "1", "0"); };
+    cell.checkReloaded = [meeting, id](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        const QJsonObject current = meeting->answer().value("current").toObject();
+        QCOMPARE(current.value("status").toString(), carriedOut ? QStringLiteral("closed") : QStringLiteral("open"));
+        QCOMPARE(await(meeting->act(meeting_rules::closeMotion(id, "3", "1", "0"))), !carriedOut);
+        // Four yes and one no by phone, with the hands of one close only.
+        const QJsonObject closed = meeting->answer().value("current").toObject();
+        QCOMPARE(closed.value("yes").toInt(), 4 + 3);
+        QCOMPARE(closed.value("no").toInt(), 1 + 1);
+    };
+}
+
+// A member marked present on the attendance screen: marked once, and the same mark again is refused.
+void markPresent(Cell &cell, SandboxProcess &)
+{
+    MeetingScreen *meeting = chairMeeting(cell);
+    auto *attendance = cell.keep(cell.session->make<AttendanceScreen>("AttendanceScreen {}"));
+    attendance->setMeeting(meeting);
+    const QString amina = memberId(meeting, "absent_list", QStringLiteral("Amina Juma"));
+    QVERIFY(!amina.isEmpty());
+    cell.busy = [attendance] { return attendance->busy(); };
+    cell.write = [attendance, amina] { attendance->mark(amina, true); };
+    cell.checkReloaded = [meeting, attendance, amina](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        QCOMPARE(memberId(meeting, "present_list", QStringLiteral("Amina Juma")) == amina, carriedOut);
+        QCOMPARE(await(attendance->markNow(amina.toLongLong(), true)), !carriedOut);
+        QCOMPARE(memberId(meeting, "present_list", QStringLiteral("Amina Juma")), amina);
+    };
+}
+
+// A proxy added on the proxy screen: recorded once, and the same giver's second proxy is refused.
+void addProxy(Cell &cell, SandboxProcess &)
+{
+    MeetingScreen *meeting = chairMeeting(cell);
+    auto *proxies = cell.keep(cell.session->make<ProxyScreen>("ProxyScreen {}"));
+    proxies->setMeeting(meeting);
+    // Shabani, away, to a member present who holds none (Baraka holds Neema's, the most of one each).
+    const QString giver = memberId(meeting, "absent_list", QStringLiteral("Shabani Lema"));
+    QString holder;
+    for (const QJsonValue &m : meeting->answer().value("present_list").toArray()) {
+        if (m.toObject().value("name").toString() != QLatin1String("Baraka Mushi"))
+            holder = QString::number(m.toObject().value("id").toInteger());
+    }
+    QVERIFY(!giver.isEmpty() && !holder.isEmpty());
+    const int before = int(meeting->answer().value("proxies").toArray().size());
+    cell.busy = [proxies] { return proxies->busy(); };
+    cell.write = [proxies, giver, holder] { proxies->add(giver, holder); };
+    cell.checkReloaded = [meeting, proxies, giver, holder, before](bool carriedOut) {
+        QVERIFY(reloaded(meeting->loader()));
+        QCOMPARE(int(meeting->answer().value("proxies").toArray().size()), before + (carriedOut ? 1 : 0));
+        QCOMPARE(await(proxies->addNow(giver, holder)), !carriedOut);
+        QCOMPARE(int(meeting->answer().value("proxies").toArray().size()), before + 1);
+    };
+}
+
 struct Write
 {
     const char *name;
@@ -546,6 +662,10 @@ const Write writes[] = {
     {"members: add one", "en", "mussa@example.com", addMember},
     {"members: allow", "sw", "mussa@example.com", allowMember},
     {"members: paste add", "en", "mussa@example.com", pasteAdd},
+    {"meeting: start", "sw", "mussa@example.com", startMeeting},
+    {"meeting: close with hands", "en", "mussa@example.com", closeMotion},
+    {"meeting: mark present", "sw", "mussa@example.com", markPresent},
+    {"meeting: add a proxy", "en", "mussa@example.com", addProxy},
 };
 
 const char *const faultNames[] = {

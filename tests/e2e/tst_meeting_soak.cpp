@@ -1,14 +1,16 @@
-// Long use against the stand-in service: the member's meeting page left open for a long meeting's worth
-// of polls (the poll interval shortened), and every page the shell opens, opened and closed again and
+// Long use against the stand-in service: the member's and the chair's meeting pages left open for a long
+// meeting's worth of polls (the poll interval shortened), and every page the shell opens, opened and closed again and
 // again. Memory after the warm-up stays within 10 MB, the number of live QObjects stays level, and
 // nothing of a closed page lives on: no timer, no request still under way.
 //
 // The suite runs a short form, which checks the objects and what outlives a page; memory is judged at full
-// length. KELVORA_SOAK=full runs the length of a two-hour meeting (1,800 polls of 4 s) and 500 openings of
-// each page; scripts/soak does that and prints the figures.
+// length. KELVORA_SOAK=full runs the length of a two-hour meeting (1,800 polls of 4 s for the member, 1,440
+// of 5 s for the chair) and 500 openings of each page; scripts/soak does that and prints the figures.
 #include "page_harness.h"
 #include "sandbox_process.h"
 #include "ui/member_meeting_screen/member_meeting_screen.h"
+#include "ui/organizer_screens/meeting/meeting_rules.h"
+#include "ui/organizer_screens/meeting/meeting_screen.h"
 #include "wait.h"
 
 #include <QElapsedTimer>
@@ -362,6 +364,104 @@ private slots:
         QCOMPARE(screen->view().value("motion").toMap().value("shows").toString(), QStringLiteral("voted"));
 
         qInfo("meeting soak: %d polls in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
+              "live QObjects %lld after the warm-up, %lld at the end",
+              done, double(ms) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter), qlonglong(f.objectsBefore),
+              qlonglong(f.objectsAfter));
+        if (full())
+            QVERIFY2(f.memoryAfter - f.memoryBefore < memorySlack, "memory grew during the meeting");
+        QVERIFY2(f.objectsAfter - f.objectsBefore <= objectSlack, qPrintable(f.changes()));
+
+        // Closed: the screen, its poll and its requests are gone.
+        pop(h);
+        QVERIFY(!screen);
+        QTRY_COMPARE(requestsUnderway(*h.state), 0);
+        QVERIFY(clientAtRest());
+        QVERIFY2(QTest::qWaitFor([&] { return Census::timers() == timersBefore; }, 5000),
+                 qPrintable(Census::timerOwners().join(QStringLiteral("; "))));
+    }
+
+    // The chair's meeting screen left open for a meeting of two hours at its 5 s poll: the chair marks a
+    // member present, closes the open motion with hands counted, adds a motion and opens it during the
+    // warm-up; then the screen only follows the service, whose answer carries the whole roll call.
+    void chairsMeetingLeftOpen()
+    {
+        SandboxProcess sandbox;
+        PageHarness h;
+        QVERIFY(joinSandbox(h, sandbox, QStringLiteral("mussa@example.com"), full() ? 3000 : 20));
+        QVERIFY(clientAtRest());
+        const int timersBefore = Census::timers();
+
+        // 1,440 polls of 5 s are two hours.
+        const int polls = length("CHAIR_POLLS", 1440, 80);
+        const int warmUp = qMax(30, polls / 10);
+        QQuickItem *page = push(h, QStringLiteral("qrc:/Kelvora/ui/organizer_screens/meeting/MeetingScreenPage.qml"));
+        QVERIFY(page);
+        QPointer<MeetingScreen> screen = page->property("screen").value<MeetingScreen *>();
+        QVERIFY(screen && screen->live());
+        screen->setPollInterval(5);
+
+        int done = 0;
+        connect(screen->loader(), &Loader::finished, this, [&done] { ++done; });
+        Figures f;
+        QElapsedTimer clock;
+        clock.start();
+        const auto absentId = [&](const QString &name) {
+            for (const QJsonValue &m : screen->answer().value("absent_list").toArray()) {
+                if (m.toObject().value("name").toString() == name)
+                    return m.toObject().value("id").toInteger();
+            }
+            return qint64(0);
+        };
+        const auto motionId = [&](const char *status) {
+            QString id;
+            for (const QJsonValue &m : screen->answer().value("motions").toArray()) {
+                if (m.toObject().value("status").toString() == QLatin1String(status))
+                    id = QString::number(m.toObject().value("id").toInteger());
+            }
+            return id;
+        };
+        const auto settled = [&] { QTest::qWaitFor([&] { return !screen->busy(); }, 10000); };
+        // Amina, present, brings her two proxies: the quorum is met and a motion can be opened.
+        const QList<QPair<int, std::function<void()>>> steps = {
+            {warmUp / 5,
+             [&] { screen->act(meeting_rules::markPresent(absentId(QStringLiteral("Amina Juma")), true)); }},
+            {2 * warmUp / 5,
+             [&] {
+                 settled();
+                 screen->closeMotion(motionId("open"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("0"));
+             }},
+            {3 * warmUp / 5,
+             [&] {
+                 settled();
+                 screen->addMotion(QStringLiteral("Kupitisha ripoti ya mkaguzi"), QString(), QStringLiteral("simple"));
+             }},
+            {4 * warmUp / 5,
+             [&] {
+                 settled();
+                 screen->openMotion(motionId("draft"));
+             }},
+        };
+        int step = 0;
+        while (done < polls) {
+            const int before = done;
+            QVERIFY2(QTest::qWaitFor([&] { return done > before; }, 10000), "the polls stopped");
+            if (step < steps.size() && done >= steps[step].first)
+                steps[step++].second();
+            if (f.objectsBefore == 0 && done >= warmUp) {
+                flush(h.engine.get());
+                f.before();
+            }
+        }
+        flush(h.engine.get());
+        f.after();
+        const qint64 ms = clock.elapsed();
+        // The motion opened in the warm-up is the one on the floor; the two before it are closed.
+        const QJsonObject current = screen->answer().value("current").toObject();
+        QCOMPARE(current.value("title").toString(), QStringLiteral("Kupitisha ripoti ya mkaguzi"));
+        QCOMPARE(current.value("status").toString(), QStringLiteral("open"));
+        QCOMPARE(screen->answer().value("quorum").toObject().value("present").toInt(), 11);
+
+        qInfo("chair's meeting soak: %d polls in %.1f s; memory %.1f MB after the warm-up, %.1f MB at the end; "
               "live QObjects %lld after the warm-up, %lld at the end",
               done, double(ms) / 1000.0, mb(f.memoryBefore), mb(f.memoryAfter), qlonglong(f.objectsBefore),
               qlonglong(f.objectsAfter));
