@@ -76,7 +76,7 @@ Card {
         GridLayout {
             Layout.fillWidth: true
             Layout.topMargin: 6
-            columns: card.width < 420 ? 1 : 3
+            columns: 3
             columnSpacing: 8
             rowSpacing: 8
             WhiteButton {
