@@ -46,6 +46,7 @@ ScreenPage {
         tvSheet.liveLink = tv.liveLink
         tvSheet.roomName = tv.roomName
         tvSheet.publicRoom = tv.publicRoom
+        tvSheet.presentation = tv.present
         tvSheet.open()
         return tvSheet
     }
@@ -57,6 +58,23 @@ ScreenPage {
         onOpenHere: screen.openLive()
         onCopyLink: screen.copyLiveLink()
         onShareLink: screen.shareLiveLink()
+        onPresent: page.present(presentation)
+    }
+
+    // The live results on this computer's second screen; the window goes with the dashboard.
+    readonly property alias presenter: presenter
+    PresenterControl { id: presenter }
+    function present(what) {
+        if (presenter.active && (presenter.kind !== what.kind || presenter.itemId !== (what.itemId || "")))
+            presenter.stop()
+        presenter.kind = what.kind
+        presenter.itemId = what.itemId || ""
+        return presenter.present()
+    }
+    Shortcut {
+        sequence: "Ctrl+B"
+        enabled: page.visible && presenter.active
+        onActivated: presenter.toggleBlank()
     }
 
     LoadFrame {
@@ -158,5 +176,14 @@ ScreenPage {
                 }
             }
         }
+    }
+
+    PresenterControls {
+        objectName: "presenterControls"
+        control: presenter
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: Math.min(implicitWidth, parent.width - 32)
     }
 }

@@ -10,8 +10,12 @@ BottomSheet {
     property string liveLink
     property string roomName
     property bool publicRoom: false
+    // What a second screen of this computer would show ({kind, itemId}; empty when it cannot).
+    property var presentation: ({})
     // Opening here closes the sheet first.
     signal openHere()
+    // Showing on a second screen closes the sheet first.
+    signal present()
     signal copyLink()
     signal shareLink()
 
@@ -67,6 +71,19 @@ BottomSheet {
                 onClicked: {
                     sheet.close()
                     sheet.openHere()
+                }
+            }
+            TapCard {
+                objectName: "tvPresent"
+                Layout.fillWidth: true
+                visible: (sheet.presentation.kind || "").length > 0
+                iconName: "cast_connected"
+                title: AppState.t("tv_present")
+                subtitle: AppState.t("tv_present_sub")
+                subtitleLines: 0
+                onClicked: {
+                    sheet.close()
+                    sheet.present()
                 }
             }
             Card {

@@ -123,7 +123,8 @@ QVariantMap OrganizerHome::open(int row)
         return {{QStringLiteral("kind"), QStringLiteral("live")},
                 {QStringLiteral("tv"), QVariantMap{{QStringLiteral("liveLink"), text(room, "live_link")},
                                                    {QStringLiteral("roomName"), text(room, "name")},
-                                                   {QStringLiteral("publicRoom"), isPublic(room)}}}};
+                                                   {QStringLiteral("publicRoom"), isPublic(room)},
+                                                   {QStringLiteral("present"), organizer_rules::presentation(room)}}}};
     }
     const QString route = organizer_rules::toolRoute(tool.key);
     if (!route.isEmpty() && !routes::page(route).isEmpty())

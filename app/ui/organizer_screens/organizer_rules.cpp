@@ -75,6 +75,16 @@ std::optional<QString> shareText(const QJsonObject &room)
     return fields::text(room, "name") + QLatin1Char('\n') + fields::text(link);
 }
 
+QVariantMap presentation(const QJsonObject &room)
+{
+    if (fields::text(room, "type") != QLatin1String("public"))
+        return {{QStringLiteral("kind"), QStringLiteral("election")}};
+    const QString award = fields::text(room, "award");
+    if (award.isEmpty())
+        return {};
+    return {{QStringLiteral("kind"), QStringLiteral("award")}, {QStringLiteral("itemId"), award}};
+}
+
 QList<Counter> counters(bool publicRoom)
 {
     return {

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -36,6 +37,11 @@ std::optional<VotingLine> votingLine(const QJsonObject &room);
 
 // What the room card's share button sends (name, line break, link): only for a public room with a link.
 std::optional<QString> shareText(const QJsonObject &room);
+
+// What the hall's window shows for the room: {kind: "award", itemId: the room's `award`} for a public
+// room, {kind: "election"} (the room's own results) otherwise; empty for a public room without its award
+// id, which then cannot be shown.
+QVariantMap presentation(const QJsonObject &room);
 
 // The six counters in their order: the label's key (by room kind) and the field of `numbers`.
 struct Counter

@@ -18,7 +18,7 @@
 #include "ui/organizer_screens/plans/plans_screen.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
-#include "ui/poster_screen/qr_code.h"
+#include "ui/common/qr_code.h"
 #include "wait.h"
 
 #include <QJsonArray>

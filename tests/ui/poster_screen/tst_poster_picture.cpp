@@ -4,7 +4,7 @@
 #include "ui/common/toasts.h"
 #include "ui/poster_screen/poster_items.h"
 #include "ui/poster_screen/poster_screen.h"
-#include "ui/poster_screen/qr_code.h"
+#include "ui/common/qr_code.h"
 #include "wait.h"
 
 #include <QElapsedTimer>

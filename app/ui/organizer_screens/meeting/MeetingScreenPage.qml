@@ -16,13 +16,100 @@ ScreenPage {
     MeetingScreen { id: screen }
 
     trailing: Component {
-        TitleAction {
-            objectName: "shareAction"
-            visible: screen.loader.hasResult
-            iconName: "share"
-            label: AppState.t("mt_share")
-            onClicked: screen.share()
+        Row {
+            TitleAction {
+                objectName: "presentAction"
+                visible: screen.live
+                iconName: "cast"
+                label: AppState.t("tv_present_action")
+                onClicked: page.present()
+            }
+            TitleAction {
+                objectName: "helpAction"
+                visible: screen.live
+                iconName: "keyboard"
+                label: AppState.t("tv_shortcuts")
+                onClicked: page.showShortcuts()
+            }
+            TitleAction {
+                objectName: "shareAction"
+                visible: screen.loader.hasResult
+                iconName: "share"
+                label: AppState.t("mt_share")
+                onClicked: screen.share()
+            }
         }
+    }
+
+    // The hall's window (on the projector when there is one); it follows this screen's answer.
+    readonly property alias presenter: presenter
+    PresenterControl {
+        id: presenter
+        kind: "meeting"
+        source: screen
+    }
+    function present() { return presenter.present() }
+
+    // The chair's keys, listed by F1. They act only while this page is the one shown.
+    readonly property var shortcutList: [
+        { keys: "Ctrl+Shift+O", text: AppState.t("tv_sc_open_next") },
+        { keys: "Ctrl+Shift+C", text: AppState.t("tv_sc_close") },
+        { keys: "Ctrl+M", text: AppState.t("tv_sc_add") },
+        { keys: "Ctrl+P", text: AppState.t("tv_sc_present") },
+        { keys: "Ctrl+B", text: AppState.t("tv_sc_blank") },
+        { keys: "F1", text: AppState.t("tv_sc_help") }
+    ]
+    function showShortcuts() {
+        const help = helpComponent.createObject(page, { shortcuts: shortcutList, note: AppState.t("tv_hall_keys") })
+        help.closed.connect(help.destroy)
+        help.open()
+        return help
+    }
+    // Opens voting on the first draft (when the quorum allows it).
+    function openNext() {
+        const id = screen.nextDraft()
+        if (screen.busy || !screen.live || id === "" || screen.openMotionId() !== "" || screen.view.met !== true)
+            return false
+        screen.openMotion(id)
+        return true
+    }
+    function closeOpen() {
+        const id = screen.openMotionId()
+        return id === "" ? null : askClose(id)
+    }
+    Component {
+        id: helpComponent
+        ShortcutHelp {}
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+O"
+        enabled: page.visible
+        onActivated: page.openNext()
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+C"
+        enabled: page.visible
+        onActivated: page.closeOpen()
+    }
+    Shortcut {
+        sequence: "Ctrl+M"
+        enabled: page.visible
+        onActivated: page.openMotionSheet()
+    }
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: page.visible && screen.live
+        onActivated: page.present()
+    }
+    Shortcut {
+        sequence: "Ctrl+B"
+        enabled: page.visible && presenter.active
+        onActivated: presenter.toggleBlank()
+    }
+    Shortcut {
+        sequence: "F1"
+        enabled: page.visible && screen.live
+        onActivated: page.showShortcuts()
     }
 
     function openMotionSheet() {
@@ -79,6 +166,15 @@ ScreenPage {
         anchors.fill: parent
         loader: screen.loader
         content: screen.live ? liveView : startView
+    }
+
+    PresenterControls {
+        objectName: "presenterControls"
+        control: presenter
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: Math.min(implicitWidth, parent.width - 260)
     }
 
     FloatingAddButton {

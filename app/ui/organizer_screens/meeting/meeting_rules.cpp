@@ -10,25 +10,6 @@ using namespace fields;
 
 namespace meeting_rules {
 
-Quorum quorum(const QJsonObject &answer)
-{
-    const QJsonObject q = object(answer, "quorum");
-    Quorum out;
-    out.present = whole(q, "present");
-    out.proxies = whole(q, "proxies");
-    out.represented = has(q, "represented") ? whole(q, "represented") : out.present + out.proxies;
-    out.required = has(q, "required") ? whole(q, "required") : 1;
-    out.met = flag(q, "met");
-    return out;
-}
-
-double quorumShare(const Quorum &quorum)
-{
-    if (quorum.required <= 0)
-        return 1.0;
-    return std::clamp(double(quorum.represented) / double(quorum.required), 0.0, 1.0);
-}
-
 QString quorumDefault(const QString &type, qint64 membersTotal)
 {
     if (type != QLatin1String("count"))
@@ -121,16 +102,6 @@ QString shareText(const QJsonObject &answer, const std::function<QString(const Q
     return sentence(title) + QLatin1Char('\n') + text(answer, "link");
 }
 
-QString motionState(const QJsonObject &motion)
-{
-    const QString status = text(motion, "status");
-    if (status == QLatin1String("open"))
-        return status;
-    if (status == QLatin1String("closed"))
-        return text(motion, "result") == QLatin1String("passed") ? QStringLiteral("passed") : QStringLiteral("failed");
-    return QStringLiteral("draft");
-}
-
 bool shortfall(const QJsonObject &answer)
 {
     if (quorum(answer).met)
@@ -138,12 +109,6 @@ bool shortfall(const QJsonObject &answer)
     const QList<QJsonObject> motions = objects(answer, "motions");
     return std::any_of(motions.begin(), motions.end(),
                        [](const QJsonObject &m) { return motionState(m) == QLatin1String("draft"); });
-}
-
-double percentOf(qint64 part, qint64 yes, qint64 no, qint64 abstain)
-{
-    const qint64 total = yes + no + abstain;
-    return total > 0 ? 100.0 * double(part) / double(total) : 0.0;
 }
 
 QString memberName(const QJsonObject &member)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kelvora_api.h"
+#include "ui/organizer_screens/shared/meeting_answer.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -12,17 +13,12 @@
 // defaults), what each meeting action sends, and the rules of the attendance and proxy screens.
 namespace meeting_rules {
 
-struct Quorum
-{
-    qint64 present = 0;
-    qint64 proxies = 0;
-    qint64 represented = 0; // present + proxies unless the service says
-    qint64 required = 1;
-    bool met = false; // the service's verdict, never worked out here
-};
-Quorum quorum(const QJsonObject &answer);
-// How full the quorum bar is: represented / required within 0..1; a requirement of 0 or less is full.
-double quorumShare(const Quorum &quorum);
+// The quorum and the motions' states are read as the presenter reads them.
+using meeting_answer::percentOf;
+using meeting_answer::Quorum;
+using meeting_answer::quorum;
+using meeting_answer::quorumShare;
+using meeting_answer::motionState;
 
 // The quorum value the start form puts when its type changes: "50" for "percent"; for "count", half of
 // the members rounded up, within 1..100000.
@@ -49,10 +45,6 @@ QString shareText(const QJsonObject &answer, const std::function<QString(const Q
 
 // A draft that cannot be opened yet: the quorum is not met and at least one motion is a draft.
 bool shortfall(const QJsonObject &answer);
-// A motion's pill: "open", "passed", "failed" (closed, any result but "passed") or "draft".
-QString motionState(const QJsonObject &motion);
-// A result's share of yes + no + abstain in percent (0 when nobody voted).
-double percentOf(qint64 part, qint64 yes, qint64 no, qint64 abstain);
 
 // --- Attendance ---
 // A member's name as shown: a text as it is, anything else in its text form.

@@ -175,6 +175,27 @@ QString MeetingScreen::motionTitle(const QString &id) const
     return row < 0 ? QString() : m_motions->get(row).value(QStringLiteral("title")).toString();
 }
 
+// The first motion of the list in that state ("" when none is).
+static QString firstIn(const MapListModel *motions, QLatin1String state)
+{
+    for (int row = 0; row < motions->count(); ++row) {
+        const QVariantMap motion = motions->get(row);
+        if (motion.value(QStringLiteral("state")).toString() == state)
+            return motion.value(QStringLiteral("id")).toString();
+    }
+    return {};
+}
+
+QString MeetingScreen::nextDraft() const
+{
+    return firstIn(m_motions, QLatin1String("draft"));
+}
+
+QString MeetingScreen::openMotionId() const
+{
+    return firstIn(m_motions, QLatin1String("open"));
+}
+
 void MeetingScreen::minutes(const QString &meetingId)
 {
     // The id goes into a path: only a whole number is taken.

@@ -37,6 +37,8 @@ class MeetingScreen : public Screen
     // The past meetings: {id, title, startedAt, present, total}.
     Q_PROPERTY(QVariantList past READ past NOTIFY changed)
     Q_PROPERTY(int pollInterval READ pollInterval WRITE setPollInterval NOTIFY pollIntervalChanged)
+    // The last answer as it came, for the hall's window (Presenter), which follows this screen.
+    Q_PROPERTY(QJsonObject answer READ answer NOTIFY changed)
 
 public:
     static constexpr int defaultPollMs = 5000;
@@ -72,6 +74,10 @@ public:
     Q_INVOKABLE void end();
     // The title of a motion of the list ("" when it is not there).
     Q_INVOKABLE QString motionTitle(const QString &id) const;
+    // The keyboard's way through the agenda: the first draft motion, and the motion being voted on
+    // ("" when there is none).
+    Q_INVOKABLE QString nextDraft() const;
+    Q_INVOKABLE QString openMotionId() const;
     // Opens a past meeting's minutes in the browser, signed in.
     Q_INVOKABLE void minutes(const QString &meetingId);
     // The message to the members with the join link, through the send-text link.

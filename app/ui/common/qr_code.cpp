@@ -1,4 +1,4 @@
-#include "ui/poster_screen/qr_code.h"
+#include "ui/common/qr_code.h"
 
 #include <QPainter>
 
