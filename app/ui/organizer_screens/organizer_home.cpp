@@ -133,6 +133,11 @@ QVariantMap OrganizerHome::open(int row)
     return {{QStringLiteral("kind"), QStringLiteral("web")}};
 }
 
+QVariantMap OrganizerHome::presentation() const
+{
+    return organizer_rules::presentation(object(m_answer, "room"));
+}
+
 void OrganizerHome::openLive()
 {
     web_page::openLoggedIn(state(), this, toasts(), m_livePage, {});

@@ -40,6 +40,8 @@ public:
     double counterRowHeight() const;
     double toolRowHeight() const;
 
+    // What the hall's window shows for the room (organizer_rules::presentation).
+    Q_INVOKABLE QVariantMap presentation() const;
     Q_INVOKABLE int counterColumns(double width) const;
     Q_INVOKABLE int toolColumns(double width) const;
 

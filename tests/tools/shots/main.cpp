@@ -74,16 +74,17 @@ bool render(SandboxProcess &sandbox, const ShotPage &page, const Layout &layout,
     ShotContext context{&state, window, waitFor, [&sandbox](const QString &phone) { return sandbox.smsCode(phone); }};
     if (!page.show(context))
         return false;
+    QQuickWindow *drawn = context.capture ? context.capture : window;
     // Let pages load, images arrive and transitions end.
-    if (!PageHarness::waitSettled(window))
+    if (!PageHarness::waitSettled(drawn))
         std::fprintf(stderr, "%s did not settle\n", qPrintable(page.name));
     // A page that failed to load is not a picture of the page.
-    if (showsErrorPanel(window->contentItem())) {
+    if (showsErrorPanel(drawn->contentItem())) {
         std::fprintf(stderr, "%s shows its error panel\n", qPrintable(page.name));
         return false;
     }
     const QString file = out.filePath(QStringLiteral("%1-%2-%3.png").arg(page.name, layout.name, lang));
-    return window->grabWindow().save(file);
+    return drawn->grabWindow().save(file);
 }
 
 } // namespace

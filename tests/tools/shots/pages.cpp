@@ -499,6 +499,28 @@ QObject *orderSheet(ShotContext &c, QQuickItem *page)
     return nullptr;
 }
 
+// The hall's window opened from a page's `presenter` control (`how` runs on the page first when given),
+// drawn at a projector's size once `shown` is on it.
+bool hallWindow(ShotContext &c, QQuickItem *page, const QString &how, const QString &shown)
+{
+    QObject *control = page ? page->property("presenter").value<QObject *>() : nullptr;
+    if (!control)
+        return false;
+    evaluate(page, how.isEmpty() ? QStringLiteral("presenter.present()") : how);
+    auto *window = qobject_cast<QQuickWindow *>(control->property("hall").value<QObject *>());
+    if (!window)
+        return false;
+    window->showNormal();
+    window->resize(1920, 1080);
+    c.capture = window;
+    return c.waitFor(
+        [&] {
+            auto *item = window->findChild<QQuickItem *>(shown);
+            return item && item->isVisible();
+        },
+        10000);
+}
+
 // The chair's meeting, from the dashboard (the demo room's meeting runs: an open motion, a closed one
 // and a draft).
 QQuickItem *meetingTool(ShotContext &c)
@@ -871,6 +893,8 @@ QList<ShotPage> shotPages()
                  page ? evaluate(page, QStringLiteral("askClose(screen.view.current.id)")).value<QObject *>() : nullptr;
              return dialog && c.waitFor([&] { return dialog->property("opened").toBool(); }, 5000);
          }},
+        {QStringLiteral("presenter-voting"), QStringLiteral("the hall's window while a motion is voted on"), organizer,
+         [](ShotContext &c) { return hallWindow(c, meetingTool(c), {}, QStringLiteral("votesReceived")); }},
         {QStringLiteral("meeting-attendance"), QStringLiteral("the roll call of the running meeting"), organizer,
          fromMeeting("openAttendance", QStringLiteral("attendanceList"))},
         {QStringLiteral("meeting-proxies"), QStringLiteral("the proxies of the running meeting"), organizer,
@@ -890,6 +914,15 @@ QList<ShotPage> shotPages()
                  return false;
              return named(c, QStringLiteral("resultBars")) != nullptr;
          }},
+        {QStringLiteral("presenter-result"), QStringLiteral("the hall's window: the motion just closed beside the agenda"),
+         organizer, [](ShotContext &c) { return hallWindow(c, meetingTool(c), {}, QStringLiteral("verdict")); }},
+        {QStringLiteral("presenter-award"), QStringLiteral("the hall's window: an award's live results and its QR code"),
+         publicOrganizer,
+         [](ShotContext &c) {
+             return hallWindow(c, dashboard(c),
+                               QStringLiteral("present(screen.presentation())"),
+                               QStringLiteral("qr"));
+         }},
         {QStringLiteral("meeting-start"), QStringLiteral("no meeting runs: the start form and the past meetings"),
          organizer,
          [](ShotContext &c) {
@@ -898,6 +931,19 @@ QList<ShotPage> shotPages()
                  (evaluate(page, QStringLiteral("screen.live")).toBool() && !meetingAct(c, page, meeting_rules::end())))
                  return false;
              return named(c, QStringLiteral("startCard")) != nullptr;
+         }},
+        {QStringLiteral("presenter-agenda"), QStringLiteral("the hall's window of a new meeting: the quorum and the agenda"),
+         organizer,
+         [](ShotContext &c) {
+             QQuickItem *page = meetingTool(c);
+             if (!page || (!evaluate(page, QStringLiteral("screen.live")).toBool() &&
+                           !meetingAct(c, page, meeting_rules::start("Special General Meeting", "count", "2", "1"))))
+                 return false;
+             if (evaluate(page, QStringLiteral("screen.motions.count")).toInt() == 0 &&
+                 (!meetingAct(c, page, meeting_rules::addMotion("Approve the 2027 budget", "", "simple")) ||
+                  !meetingAct(c, page, meeting_rules::addMotion("Elect two auditors", "", "simple"))))
+                 return false;
+             return hallWindow(c, page, {}, QStringLiteral("agenda"));
          }},
         // Last: it removes the demo room's positions.
         {QStringLiteral("positions-start"), QStringLiteral("a members' room without positions: the ready-made lists"),

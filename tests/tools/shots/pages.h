@@ -17,6 +17,8 @@ struct ShotContext
     std::function<bool(const std::function<bool()> &done, int ms)> waitFor;
     // The last SMS code the stand-in service sent to a phone.
     std::function<QString(const QString &phone)> smsCode;
+    // The window to draw, when not the program's own (the hall's window).
+    QQuickWindow *capture = nullptr;
 };
 
 // One page the tool can render: its file name, the demo account it is seen with ("" for a guest) and how

@@ -11,8 +11,22 @@ Item {
     readonly property var results: presenter.board
     readonly property var groups: results.groups || []
     readonly property bool loaded: presenter.loader.hasResult
-    // As many columns as fit at a readable width.
+    // As many columns as fit at a readable width, and as many rows of categories as fit below the title;
+    // more categories than that take turns, a page every 12 seconds.
     readonly property int columns: Math.max(1, Math.min(groups.length, Math.floor(grid.width / (560 * u))))
+    readonly property int rows: Math.max(1, Math.floor(space.height / (330 * u)))
+    readonly property int perPage: columns * rows
+    readonly property int pages: Math.max(1, Math.ceil(groups.length / perPage))
+    property int page: 0
+    readonly property var shown: groups.slice((page % pages) * perPage, (page % pages + 1) * perPage)
+
+    Timer {
+        objectName: "pageTimer"
+        interval: 12000
+        repeat: true
+        running: board.pages > 1 && board.results.visible === true
+        onTriggered: board.page = (board.page + 1) % board.pages
+    }
 
     RowLayout {
         anchors.fill: parent
@@ -87,18 +101,22 @@ Item {
                 wrapMode: Text.Wrap
             }
 
-            GridLayout {
-                id: grid
-                objectName: "groups"
+            // The room the categories have; the grid takes the top of it.
+            Item {
+                id: space
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: board.results.visible === true
+                clip: true
+            GridLayout {
+                id: grid
+                objectName: "groups"
+                width: parent.width
                 columns: board.columns
                 columnSpacing: 48 * board.u
                 rowSpacing: 36 * board.u
-                clip: true
                 Repeater {
-                    model: board.results.visible === true ? board.groups : []
+                    model: board.results.visible === true ? board.shown : []
                     ColumnLayout {
                         id: group
                         required property var modelData
@@ -139,9 +157,10 @@ Item {
                     }
                 }
             }
+            }
             Item {
                 Layout.fillHeight: true
-                visible: !grid.visible
+                visible: !space.visible
             }
         }
 
