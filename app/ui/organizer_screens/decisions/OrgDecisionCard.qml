@@ -12,6 +12,7 @@ Card {
     property bool canExport: false
     property bool exporting: false
     signal share()
+    signal present()
     signal closeNow()
     signal remove()
     signal exportAs(string format)
@@ -87,6 +88,12 @@ Card {
                 text: AppState.t("share")
                 iconName: "share"
                 onClicked: card.share()
+            }
+            TextButton {
+                objectName: "presentDecision"
+                text: AppState.t("tv_present_action")
+                iconName: "cast"
+                onClicked: card.present()
             }
             TextButton {
                 objectName: "closeDecision"

@@ -86,11 +86,38 @@ ScreenPage {
                     canExport: screen.canExport
                     exporting: screen.exporting
                     onShare: screen.share(entry.row.id)
+                    onPresent: page.present(entry.row.id)
                     onCloseNow: page.closeNow(entry.row.id)
                     onRemove: page.remove(entry.row.id)
                     onExportAs: format => screen.exportAs(entry.row.id, format)
                 }
             }
         }
+    }
+
+    // A decision's live results on the hall's screen; one decision at a time.
+    readonly property alias presenter: presenter
+    PresenterControl {
+        id: presenter
+        kind: "decision"
+    }
+    function present(id) {
+        if (presenter.active && presenter.itemId !== String(id))
+            presenter.stop()
+        presenter.itemId = String(id)
+        return presenter.present()
+    }
+    Shortcut {
+        sequence: "Ctrl+B"
+        enabled: page.visible && presenter.active
+        onActivated: presenter.toggleBlank()
+    }
+    PresenterControls {
+        objectName: "presenterControls"
+        control: presenter
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: Math.min(implicitWidth, parent.width - 260)
     }
 }
