@@ -3,18 +3,27 @@
 // posts, before anything is timed); then "meeting", which carries every member present and absent and
 // which the chair's screen polls every 5 seconds, is fetched and read as the program does (the time of
 // the whole poll, the service's work included, and the program's own CPU time), and its JSON read alone.
+// Last, the chair's attendance page of the same meeting, after a poll that brings one more member present:
+// the time from the poll to the frame that shows it, and the longest the interface thread was held at once
+// meanwhile (what a person feels as a stall).
 #include "bench_marks.h"
 #include "page_window.h"
 
 #include "core/kelvora_api.h"
+#include "ui/common/loader.h"
+#include "ui/organizer_screens/meeting/attendance_screen.h"
+#include "ui/organizer_screens/meeting/meeting_screen.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace bench {
 
@@ -120,6 +129,106 @@ QJsonObject readAsTheClientDoes(const QByteArray &body)
     return QJsonDocument::fromJson(text.toUtf8()).object();
 }
 
+// The attendance page of the chair's screen, opened as the chair opens it, and each poll after a change
+// of the meeting (one more member marked present by another session) until its frame is drawn.
+void measureAttendance(const Options &options, const QUrl &service, KelvoraApi &api, const QJsonObject &answer,
+                       const QString &name, Results &results)
+{
+    PageWindow view(service);
+    QString error;
+    if (!view.login(organizer, QStringLiteral("kura1234"), &error) ||
+        !view.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/meeting/MeetingScreenPage.qml"), QSize(1280, 800),
+                   {}, &error)) {
+        results.fail(QStringLiteral("%1: the attendance page did not open: %2").arg(name, error));
+        return;
+    }
+    auto *meeting = view.page()->property("screen").value<MeetingScreen *>();
+    if (!meeting || !waitUntil([meeting] { return meeting->live(); }, 60000)) {
+        results.fail(name + QStringLiteral(": the chair's meeting did not load"));
+        return;
+    }
+    // Only the polls asked for here.
+    meeting->setPollInterval(24 * 3600 * 1000);
+    QVariant opened;
+    QMetaObject::invokeMethod(view.page(), "openAttendance", Q_RETURN_ARG(QVariant, opened));
+    auto *page = opened.value<QObject *>();
+    auto *attendance = page ? page->property("screen").value<AttendanceScreen *>() : nullptr;
+    if (!attendance || !waitUntil([attendance] { return attendance->absentCount() > 0; }, 60000)) {
+        results.fail(name + QStringLiteral(": the attendance page did not show its lists"));
+        return;
+    }
+
+    // The window's render thread may swap frames: the flag is guarded.
+    std::mutex lock;
+    bool drawn = false;
+    QObject::connect(
+        view.window(), &QQuickWindow::frameSwapped, view.window(),
+        [&] {
+            const std::lock_guard<std::mutex> guard(lock);
+            drawn = true;
+        },
+        Qt::DirectConnection);
+    // A timer that should tick every millisecond: the longest gap between two ticks is the longest the
+    // thread was busy with something else.
+    double lastTick = 0, longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const double now = nowMs();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
+    });
+
+    const QString csrf = answer.value(QStringLiteral("csrf")).toString();
+    const QJsonArray absent = answer.value(QStringLiteral("absent_list")).toArray();
+    const int rounds = options.quick ? 3 : qMax(options.runs, 10);
+    QList<double> shown, held;
+    for (int i = 0; i < rounds && i < absent.size(); ++i) {
+        const qint64 id = absent.at(i).toObject().value(QStringLiteral("id")).toInteger();
+        error = change(api, csrf,
+                       {{QStringLiteral("do"), QStringLiteral("mark_present")},
+                        {QStringLiteral("member_id"), QString::number(id)}});
+        if (!error.isEmpty()) {
+            results.fail(QStringLiteral("%1: a mark was refused: %2").arg(name, error));
+            return;
+        }
+        const int before = attendance->presentCount();
+        longest = 0;
+        lastTick = nowMs();
+        probe.start();
+        const double began = nowMs();
+        meeting->loader()->poll();
+        bool updated = false;
+        const bool done = waitUntil(
+            [&] {
+                if (!updated && attendance->presentCount() == before + 1) {
+                    updated = true;
+                    const std::lock_guard<std::mutex> guard(lock);
+                    drawn = false;
+                    view.window()->update();
+                }
+                const std::lock_guard<std::mutex> guard(lock);
+                return updated && drawn;
+            },
+            30000);
+        const double end = nowMs();
+        probe.stop();
+        if (!done) {
+            results.fail(name + QStringLiteral(": the attendance page did not show a poll's change"));
+            return;
+        }
+        shown.append(end - began);
+        held.append(longest);
+    }
+    results.add(QStringLiteral("%1: attendance page, a poll's change drawn, median ms (of %2)").arg(name).arg(shown.size()),
+                fixed(median(shown), 1));
+    results.add(QStringLiteral("%1: attendance page, longest the interface was held during it, median ms").arg(name),
+                fixed(median(held), 1));
+    results.add(QStringLiteral("%1: attendance page, longest the interface was held, worst ms").arg(name),
+                fixed(*std::max_element(held.begin(), held.end()), 1));
+}
+
 } // namespace
 
 void measureMeeting(const Options &options, Results &results)
@@ -192,6 +301,7 @@ void measureMeeting(const Options &options, Results &results)
     results.add(QStringLiteral("%1: JSON parse alone, median ms").arg(name), fixed(median(parse), 1));
     results.add(QStringLiteral("%1: UTF-8 check and parse as the client reads, median ms").arg(name),
                 fixed(median(read), 1));
+    measureAttendance(options, large.url(), api, answer, name, results);
 }
 
 } // namespace bench

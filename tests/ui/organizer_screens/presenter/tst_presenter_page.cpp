@@ -222,6 +222,46 @@ private slots:
         QVERIFY(!findIn(hall, "voteHere")->isVisible());
         QVERIFY(textsOf(hall).contains("emoji_events"));
     }
+
+    // From a decision's card: its question and answers with their shares, and the way to vote; another
+    // decision replaces it on the hall's screen.
+    void decisionFromItsCard()
+    {
+        PageHarness h;
+        h.state->api().setLang(QStringLiteral("en"));
+        h.server.script("me", Reply::json("{\"success\":true,\"account\":{\"type\":\"admin\",\"id\":5,\"room\":{"
+                                          "\"type\":\"private\",\"code\":\"B7A2C9\"}},\"csrf\":\"c0\"}"));
+        await(h.state->refresh());
+        h.server.script("decisions",
+                        Reply::json("{\"success\":true,\"csrf\":\"tok1\",\"decisions\":[{\"id\":12,\"question\":"
+                                    "\"Raise dues?\",\"state\":\"open\",\"total\":10,\"audience\":\"public\","
+                                    "\"options\":[],\"link\":\"https://vote.example/decision?d=12\"},{\"id\":13,"
+                                    "\"question\":\"Trip?\",\"state\":\"open\",\"options\":[]}]}"));
+        const QByteArray decision =
+            "{\"success\":true,\"decision\":{\"id\":12,\"question\":\"Raise dues?\",\"room\":\"Chama\","
+            "\"state\":\"open\",\"results_visible\":true,\"total\":10,\"link\":\"https://vote.example/decision?d=12\","
+            "\"options\":[{\"id\":1,\"label\":\"Yes\",\"percent\":60,\"votes\":6},{\"id\":2,\"label\":\"No\","
+            "\"percent\":40,\"votes\":4}]}}";
+        h.server.script("decision", Reply::json(decision));
+        QVERIFY(h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/decisions/OrgDecisionsScreenPage.qml"), 900, 900));
+        QTRY_VERIFY(PageHarness::shown(h.find("decision_12")));
+        h.click(h.find("presentDecision", h.find("decision_12")));
+        QObject *control = h.page()->property("presenter").value<QObject *>();
+        QTRY_VERIFY(hallOf(control));
+        QQuickWindow *hall = hallOf(control);
+        QTRY_VERIFY(textsOf(hall).contains("Raise dues?"));
+        const QStringList texts = textsOf(hall);
+        QVERIFY(texts.contains("Chama") && texts.contains("6 · 60%") && texts.contains("4 · 40%"));
+        QVERIFY(texts.contains("vote.example/decision?d=12"));
+        QCOMPARE(h.server.requestsFor("decision").at(0).query("d"), QStringLiteral("12"));
+
+        h.server.rescript("decision", Reply::json(QByteArray(decision).replace("Raise dues?", "Trip?")));
+        QPointer<QQuickWindow> first(hall);
+        h.click(h.find("presentDecision", h.find("decision_13")));
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(hallOf(control) && textsOf(hallOf(control)).contains("Trip?"));
+        QCOMPARE(h.server.requestsFor("decision").last().query("d"), QStringLiteral("13"));
+    }
 };
 
 int main(int argc, char *argv[])
