@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <mutex>
 
@@ -183,17 +184,13 @@ void measureAttendance(const Options &options, const QUrl &service, KelvoraApi &
     const QString csrf = answer.value(QStringLiteral("csrf")).toString();
     const QJsonArray absent = answer.value(QStringLiteral("absent_list")).toArray();
     const int rounds = options.quick ? 3 : qMax(options.runs, 10);
-    QList<double> shown, held;
-    for (int i = 0; i < rounds && i < absent.size(); ++i) {
-        const qint64 id = absent.at(i).toObject().value(QStringLiteral("id")).toInteger();
-        error = change(api, csrf,
-                       {{QStringLiteral("do"), QStringLiteral("mark_present")},
-                        {QStringLiteral("member_id"), QString::number(id)}});
-        if (!error.isEmpty()) {
-            results.fail(QStringLiteral("%1: a mark was refused: %2").arg(name, error));
-            return;
-        }
-        const int before = attendance->presentCount();
+    // One change of the meeting by another session, then a poll of the chair's screen until the frame with
+    // the change is drawn: the time, and the longest the thread was held meanwhile.
+    const auto round = [&](const Params &fields, const std::function<bool()> &shownNow, QList<double> &shown,
+                           QList<double> &held) {
+        error = change(api, csrf, fields);
+        if (!error.isEmpty())
+            return false;
         longest = 0;
         lastTick = nowMs();
         probe.start();
@@ -202,7 +199,7 @@ void measureAttendance(const Options &options, const QUrl &service, KelvoraApi &
         bool updated = false;
         const bool done = waitUntil(
             [&] {
-                if (!updated && attendance->presentCount() == before + 1) {
+                if (!updated && shownNow()) {
                     updated = true;
                     const std::lock_guard<std::mutex> guard(lock);
                     drawn = false;
@@ -214,19 +211,39 @@ void measureAttendance(const Options &options, const QUrl &service, KelvoraApi &
             30000);
         const double end = nowMs();
         probe.stop();
-        if (!done) {
-            results.fail(name + QStringLiteral(": the attendance page did not show a poll's change"));
-            return;
-        }
+        if (!done)
+            error = QStringLiteral("the change was not drawn");
         shown.append(end - began);
         held.append(longest);
+        return done;
+    };
+    QList<double> markShown, markHeld, motionShown, motionHeld;
+    for (int i = 0; i < rounds && i < absent.size(); ++i) {
+        const qint64 id = absent.at(i).toObject().value(QStringLiteral("id")).toInteger();
+        const int before = attendance->presentCount();
+        const int motions = meeting->motions()->count();
+        if (!round({{QStringLiteral("do"), QStringLiteral("mark_present")},
+                    {QStringLiteral("member_id"), QString::number(id)}},
+                   [&] { return attendance->presentCount() == before + 1; }, markShown, markHeld) ||
+            !round({{QStringLiteral("do"), QStringLiteral("add_motion")},
+                    {QStringLiteral("title"), QStringLiteral("Hoja %1").arg(i + 2)},
+                    {QStringLiteral("details"), QString()},
+                    {QStringLiteral("majority"), QStringLiteral("simple")}},
+                   [&] { return meeting->motions()->count() == motions + 1; }, motionShown, motionHeld)) {
+            results.fail(QStringLiteral("%1: attendance page: %2").arg(name, error));
+            return;
+        }
     }
-    results.add(QStringLiteral("%1: attendance page, a poll's change drawn, median ms (of %2)").arg(name).arg(shown.size()),
-                fixed(median(shown), 1));
-    results.add(QStringLiteral("%1: attendance page, longest the interface was held during it, median ms").arg(name),
-                fixed(median(held), 1));
-    results.add(QStringLiteral("%1: attendance page, longest the interface was held, worst ms").arg(name),
-                fixed(*std::max_element(held.begin(), held.end()), 1));
+    const auto add = [&](const QString &what, const QList<double> &shown, const QList<double> &held) {
+        results.add(QStringLiteral("%1: attendance page, %2: drawn, median ms (of %3)").arg(name, what).arg(shown.size()),
+                    fixed(median(shown), 1));
+        results.add(QStringLiteral("%1: attendance page, %2: longest the interface was held, median ms").arg(name, what),
+                    fixed(median(held), 1));
+        results.add(QStringLiteral("%1: attendance page, %2: longest the interface was held, worst ms").arg(name, what),
+                    fixed(*std::max_element(held.begin(), held.end()), 1));
+    };
+    add(QStringLiteral("one more present"), markShown, markHeld);
+    add(QStringLiteral("a motion added"), motionShown, motionHeld);
 }
 
 } // namespace

@@ -29,6 +29,23 @@ QList<int> longestIncreasing(const QList<int> &seq)
     return run;
 }
 
+// Whether the rows held (`held`) that stay appear in `wanted` in the order they are held: then nothing moves.
+bool keptInOrder(const QStringList &held, const QStringList &wanted, const QSet<QString> &wantedSet,
+                 const QSet<QString> &heldSet)
+{
+    qsizetype at = 0;
+    for (const QString &key : wanted) {
+        if (!heldSet.contains(key))
+            continue;
+        while (at < held.size() && !wantedSet.contains(held.at(at)))
+            ++at;
+        if (at == held.size() || held.at(at) != key)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 } // namespace
 
 MapListModel::MapListModel(const QStringList &roles, const QString &idKey, QObject *parent)
@@ -102,10 +119,14 @@ void MapListModel::setRows(const QList<QVariantMap> &rows)
     const int countBefore = count();
     const QStringList wanted = keysOf(rows);
     const QSet<QString> wantedSet(wanted.begin(), wanted.end());
+    const QSet<QString> heldSet(m_keys.begin(), m_keys.end());
+    // The usual change of a long list (a few rows gone or come, the rest in the same order) needs no moves:
+    // the work of finding them is skipped.
+    const bool inOrder = keptInOrder(m_keys, wanted, wantedSet, heldSet);
 
     // When most rows change places (a list sorted the other way), telling the view every move costs more
     // than making the visible delegates anew: the model is reset instead.
-    if (movesNeeded(wanted, wantedSet) > resetAfterMoves) {
+    if (!inOrder && movesNeeded(wanted, wantedSet) > resetAfterMoves) {
         beginResetModel();
         m_rows = rows;
         m_keys = wanted;
@@ -133,29 +154,28 @@ void MapListModel::setRows(const QList<QVariantMap> &rows)
 
     // What is left is kept; put it in the wanted order. The longest run already in order stays where it
     // is and every other row moves to just after the row it must follow.
-    QHash<QString, int> rank; // a kept row's place among the kept rows, in the wanted order
-    QStringList order;        // the kept rows, in the wanted order
-    {
-        const QSet<QString> present(m_keys.begin(), m_keys.end());
+    if (!inOrder) {
+        QHash<QString, int> rank; // a kept row's place among the kept rows, in the wanted order
+        QStringList order;        // the kept rows, in the wanted order
         for (const QString &key : wanted) {
-            if (present.contains(key)) {
+            if (heldSet.contains(key)) {
                 rank.insert(key, int(order.size()));
                 order.append(key);
             }
         }
-    }
-    QList<int> ranks;
-    for (const QString &key : std::as_const(m_keys))
-        ranks.append(rank.value(key));
-    QSet<QString> staying;
-    for (int pos : longestIncreasing(ranks))
-        staying.insert(m_keys.at(pos));
-    for (int i = 0; i < order.size(); ++i) {
-        if (staying.contains(order.at(i)))
-            continue;
-        const int from = int(m_keys.indexOf(order.at(i)));
-        const int after = i == 0 ? -1 : int(m_keys.indexOf(order.at(i - 1)));
-        moveRow(from, from < after ? after : after + 1);
+        QList<int> ranks;
+        for (const QString &key : std::as_const(m_keys))
+            ranks.append(rank.value(key));
+        QSet<QString> staying;
+        for (int pos : longestIncreasing(ranks))
+            staying.insert(m_keys.at(pos));
+        for (int i = 0; i < order.size(); ++i) {
+            if (staying.contains(order.at(i)))
+                continue;
+            const int from = int(m_keys.indexOf(order.at(i)));
+            const int after = i == 0 ? -1 : int(m_keys.indexOf(order.at(i - 1)));
+            moveRow(from, from < after ? after : after + 1);
+        }
     }
 
     // New rows, in runs, at their places.
@@ -165,7 +185,7 @@ void MapListModel::setRows(const QList<QVariantMap> &rows)
             continue;
         }
         int end = i;
-        while (end + 1 < wanted.size() && !rank.contains(wanted.at(end + 1)))
+        while (end + 1 < wanted.size() && !heldSet.contains(wanted.at(end + 1)))
             ++end;
         beginInsertRows({}, i, end);
         for (int k = i; k <= end; ++k) {

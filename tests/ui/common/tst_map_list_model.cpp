@@ -66,6 +66,8 @@ private slots:
                                                               << "x a b c" << 2 << 0 << 0 << QStringList{};
         QTest::newRow("removed") << "a b c d"
                                  << "a d" << 0 << 2 << 0 << QStringList{};
+        QTest::newRow("one gone, one come, the rest in order") << "a b c d e"
+                                                               << "a c x d e:1" << 1 << 1 << 0 << QStringList{"e"};
         QTest::newRow("changed") << "a:1 b:1 c:1"
                                  << "a:1 b:2 c:1" << 0 << 0 << 0 << QStringList{"b"};
         QTest::newRow("a value that appears") << "a b"

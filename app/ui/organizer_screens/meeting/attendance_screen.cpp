@@ -55,9 +55,17 @@ void AttendanceScreen::ready()
 
 void AttendanceScreen::takeFrom(const QJsonObject &answer)
 {
-    if (!isObject(answer, "meeting") || answer == m_data)
+    // The meeting screen signals only a changed answer. Most polls change a motion's count, not who is
+    // here: the lists of a large room are then not made again.
+    if (!isObject(answer, "meeting"))
         return;
+    const bool sameLists = answer.value(QLatin1String("absent_list")) == m_data.value(QLatin1String("absent_list")) &&
+                           answer.value(QLatin1String("present_list")) == m_data.value(QLatin1String("present_list"));
     m_data = answer;
+    if (sameLists) {
+        emit changed();
+        return;
+    }
     m_absent = objects(m_data, "absent_list");
     m_present = objects(m_data, "present_list");
     rebuild();
