@@ -53,6 +53,7 @@ Window {
     Component {
         id: meetingBoard
         PresenterMeetingBoard {
+            objectName: "meetingBoard"
             presenter: hall.presenter
             u: hall.u
         }
@@ -60,6 +61,7 @@ Window {
     Component {
         id: resultsBoard
         PresenterResultsBoard {
+            objectName: "resultsBoard"
             presenter: hall.presenter
             u: hall.u
         }

@@ -223,6 +223,45 @@ private slots:
         QVERIFY(textsOf(hall).contains("emoji_events"));
     }
 
+    // More categories than the hall's screen holds take turns: each page shows as many as fit, and the
+    // next page the ones after them.
+    void categoriesTakeTurns()
+    {
+        PageHarness h;
+        h.state->api().setLang(QStringLiteral("en"));
+        h.server.script("dashboard",
+                        Reply::json("{\"success\":true,\"room\":{\"type\":\"public\",\"phase\":\"voting\",\"name\":"
+                                    "\"Tuzo\",\"code\":\"4CC1EF\",\"award\":12},\"numbers\":{},\"tools\":[]}"));
+        QByteArray categories;
+        for (int i = 1; i <= 9; ++i)
+            categories += (i > 1 ? "," : "") + QStringLiteral("{\"id\":%1,\"name\":\"Category %1\",\"nominees\":["
+                                                               "{\"id\":%1,\"name\":\"Nominee %1\",\"votes\":%1}]}")
+                                                   .arg(i)
+                                                   .toUtf8();
+        h.server.script("award", Reply::json("{\"success\":true,\"award\":{\"name\":\"Tuzo\",\"phase\":\"voting\","
+                                             "\"live_results\":true,\"categories\":[" +
+                                             categories + "]}}"));
+        QVERIFY(h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/OrganizerHomePage.qml"), 900, 900));
+        QTRY_VERIFY(h.page()->property("screen").value<QObject *>()->property("hasRoom").toBool());
+        const QVariant award = QVariantMap{{"kind", "award"}, {"itemId", "12"}};
+        QVariant opened;
+        QMetaObject::invokeMethod(h.page(), "present", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, award));
+        QQuickWindow *hall = hallOf(h.page()->property("presenter").value<QObject *>());
+        QVERIFY(hall);
+        QTRY_VERIFY(textsOf(hall).contains("Category 1"));
+        QObject *board = findIn(hall, "resultsBoard");
+        QObject *timer = hall->findChild<QObject *>("pageTimer");
+        QVERIFY(board && timer);
+        const int perPage = board->property("perPage").toInt();
+        QVERIFY2(perPage > 1 && perPage < 9, qPrintable(QString::number(perPage)));
+        const QStringList first = textsOf(hall).filter("Category ");
+        QCOMPARE(first.size(), perPage);
+        QVERIFY(timer->property("running").toBool());
+        QMetaObject::invokeMethod(timer, "triggered");
+        QTRY_VERIFY(textsOf(hall).contains(QStringLiteral("Category %1").arg(perPage + 1)));
+        QVERIFY(!textsOf(hall).contains("Category 1"));
+    }
+
     // From a decision's card: its question and answers with their shares, and the way to vote; another
     // decision replaces it on the hall's screen.
     void decisionFromItsCard()
