@@ -22,8 +22,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 namespace bench {
@@ -222,23 +222,27 @@ void measureAttendance(const Options &options, const QUrl &service, KelvoraApi &
         const qint64 id = absent.at(i).toObject().value(QStringLiteral("id")).toInteger();
         const int before = attendance->presentCount();
         const int motions = meeting->motions()->count();
-        if (!round({{QStringLiteral("do"), QStringLiteral("mark_present")},
-                    {QStringLiteral("member_id"), QString::number(id)}},
-                   [&] { return attendance->presentCount() == before + 1; }, markShown, markHeld) ||
-            !round({{QStringLiteral("do"), QStringLiteral("add_motion")},
-                    {QStringLiteral("title"), QStringLiteral("Hoja %1").arg(i + 2)},
-                    {QStringLiteral("details"), QString()},
-                    {QStringLiteral("majority"), QStringLiteral("simple")}},
-                   [&] { return meeting->motions()->count() == motions + 1; }, motionShown, motionHeld)) {
+        if (!round(
+                {{QStringLiteral("do"), QStringLiteral("mark_present")},
+                 {QStringLiteral("member_id"), QString::number(id)}},
+                [&] { return attendance->presentCount() == before + 1; }, markShown, markHeld) ||
+            !round(
+                {{QStringLiteral("do"), QStringLiteral("add_motion")},
+                 {QStringLiteral("title"), QStringLiteral("Hoja %1").arg(i + 2)},
+                 {QStringLiteral("details"), QString()},
+                 {QStringLiteral("majority"), QStringLiteral("simple")}},
+                [&] { return meeting->motions()->count() == motions + 1; }, motionShown, motionHeld)) {
             results.fail(QStringLiteral("%1: attendance page: %2").arg(name, error));
             return;
         }
     }
     const auto add = [&](const QString &what, const QList<double> &shown, const QList<double> &held) {
-        results.add(QStringLiteral("%1: attendance page, %2: drawn, median ms (of %3)").arg(name, what).arg(shown.size()),
-                    fixed(median(shown), 1));
-        results.add(QStringLiteral("%1: attendance page, %2: longest the interface was held, median ms").arg(name, what),
-                    fixed(median(held), 1));
+        results.add(
+            QStringLiteral("%1: attendance page, %2: drawn, median ms (of %3)").arg(name, what).arg(shown.size()),
+            fixed(median(shown), 1));
+        results.add(
+            QStringLiteral("%1: attendance page, %2: longest the interface was held, median ms").arg(name, what),
+            fixed(median(held), 1));
         results.add(QStringLiteral("%1: attendance page, %2: longest the interface was held, worst ms").arg(name, what),
                     fixed(*std::max_element(held.begin(), held.end()), 1));
     };

@@ -6,6 +6,7 @@
 #include "ui/awards_screens/award_screen.h"
 #include "ui/awards_screens/awards_screen.h"
 #include "ui/common/loader.h"
+#include "ui/common/qr_code.h"
 #include "ui/create_room_screen/create_room_screen.h"
 #include "ui/organizer_screens/checkin/checkin_screen.h"
 #include "ui/organizer_screens/checkin/ticket_scanner.h"
@@ -18,7 +19,6 @@
 #include "ui/organizer_screens/plans/plans_screen.h"
 #include "ui/organizer_screens/positions/positions_screen.h"
 #include "ui/poster_screen/poster_screen.h"
-#include "ui/common/qr_code.h"
 #include "wait.h"
 
 #include <QJsonArray>
@@ -914,14 +914,13 @@ QList<ShotPage> shotPages()
                  return false;
              return named(c, QStringLiteral("resultBars")) != nullptr;
          }},
-        {QStringLiteral("presenter-result"), QStringLiteral("the hall's window: the motion just closed beside the agenda"),
-         organizer, [](ShotContext &c) { return hallWindow(c, meetingTool(c), {}, QStringLiteral("verdict")); }},
-        {QStringLiteral("presenter-award"), QStringLiteral("the hall's window: an award's live results and its QR code"),
-         publicOrganizer,
+        {QStringLiteral("presenter-result"),
+         QStringLiteral("the hall's window: the motion just closed beside the agenda"), organizer,
+         [](ShotContext &c) { return hallWindow(c, meetingTool(c), {}, QStringLiteral("verdict")); }},
+        {QStringLiteral("presenter-award"),
+         QStringLiteral("the hall's window: an award's live results and its QR code"), publicOrganizer,
          [](ShotContext &c) {
-             return hallWindow(c, dashboard(c),
-                               QStringLiteral("present(screen.presentation())"),
-                               QStringLiteral("qr"));
+             return hallWindow(c, dashboard(c), QStringLiteral("present(screen.presentation())"), QStringLiteral("qr"));
          }},
         {QStringLiteral("meeting-start"), QStringLiteral("no meeting runs: the start form and the past meetings"),
          organizer,
@@ -932,8 +931,8 @@ QList<ShotPage> shotPages()
                  return false;
              return named(c, QStringLiteral("startCard")) != nullptr;
          }},
-        {QStringLiteral("presenter-agenda"), QStringLiteral("the hall's window of a new meeting: the quorum and the agenda"),
-         organizer,
+        {QStringLiteral("presenter-agenda"),
+         QStringLiteral("the hall's window of a new meeting: the quorum and the agenda"), organizer,
          [](ShotContext &c) {
              QQuickItem *page = meetingTool(c);
              if (!page || (!evaluate(page, QStringLiteral("screen.live")).toBool() &&

@@ -1,10 +1,10 @@
 // The poster screen: the picture rendered offscreen at 1080 by 1920, its QR code read back to the full
 // link, the shared file, a failed share, WhatsApp, and pictures that do not load.
 #include "page_harness.h"
+#include "ui/common/qr_code.h"
 #include "ui/common/toasts.h"
 #include "ui/poster_screen/poster_items.h"
 #include "ui/poster_screen/poster_screen.h"
-#include "ui/common/qr_code.h"
 #include "wait.h"
 
 #include <QElapsedTimer>

@@ -14,11 +14,11 @@
 namespace meeting_rules {
 
 // The quorum and the motions' states are read as the presenter reads them.
+using meeting_answer::motionState;
 using meeting_answer::percentOf;
 using meeting_answer::Quorum;
 using meeting_answer::quorum;
 using meeting_answer::quorumShare;
-using meeting_answer::motionState;
 
 // The quorum value the start form puts when its type changes: "50" for "percent"; for "count", half of
 // the members rounded up, within 1..100000.

@@ -11,8 +11,6 @@
 
 #include <QCoroTask>
 
-
-
 // What the presenter window shows the hall, in a language of its own. Two kinds of source:
 // - "meeting": it follows the chair's meeting screen, handed over as `source` (any object with an
 //   `answer` property, the service's "meeting" answer, and a `changed` signal), and asks the service

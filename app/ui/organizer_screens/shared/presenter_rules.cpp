@@ -63,20 +63,20 @@ QVariantMap meetingBoard(const QJsonObject &answer)
             const qint64 yes = open ? 0 : whole(c, "yes");
             const qint64 no = open ? 0 : whole(c, "no");
             const qint64 abstain = open ? 0 : whole(c, "abstain");
-            board.insert(QStringLiteral("motion"),
-                         QVariantMap{{QStringLiteral("number"), text(c, "number")},
-                                     {QStringLiteral("title"), text(c, "title")},
-                                     {QStringLiteral("details"), text(c, "details")},
-                                     {QStringLiteral("voted"), whole(c, "voted")},
-                                     {QStringLiteral("twoThirds"), majority == QLatin1String("two_thirds")},
-                                     {QStringLiteral("passed"), state == QLatin1String("passed")},
-                                     {QStringLiteral("yes"), yes},
-                                     {QStringLiteral("no"), no},
-                                     {QStringLiteral("abstain"), abstain},
-                                     {QStringLiteral("yesShare"), meeting_answer::percentOf(yes, yes, no, abstain)},
-                                     {QStringLiteral("noShare"), meeting_answer::percentOf(no, yes, no, abstain)},
-                                     {QStringLiteral("abstainShare"),
-                                      meeting_answer::percentOf(abstain, yes, no, abstain)}});
+            board.insert(
+                QStringLiteral("motion"),
+                QVariantMap{{QStringLiteral("number"), text(c, "number")},
+                            {QStringLiteral("title"), text(c, "title")},
+                            {QStringLiteral("details"), text(c, "details")},
+                            {QStringLiteral("voted"), whole(c, "voted")},
+                            {QStringLiteral("twoThirds"), majority == QLatin1String("two_thirds")},
+                            {QStringLiteral("passed"), state == QLatin1String("passed")},
+                            {QStringLiteral("yes"), yes},
+                            {QStringLiteral("no"), no},
+                            {QStringLiteral("abstain"), abstain},
+                            {QStringLiteral("yesShare"), meeting_answer::percentOf(yes, yes, no, abstain)},
+                            {QStringLiteral("noShare"), meeting_answer::percentOf(no, yes, no, abstain)},
+                            {QStringLiteral("abstainShare"), meeting_answer::percentOf(abstain, yes, no, abstain)}});
         }
     }
     board.insert(QStringLiteral("mode"), mode);
@@ -109,8 +109,7 @@ QVariantMap group(const QString &name, const QList<Entry> &entries, qint64 total
     QVariantList out;
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &e = entries.at(i);
-        const double share =
-            e.percent >= 0 ? e.percent : (total > 0 ? 100.0 * double(e.votes) / double(total) : 0.0);
+        const double share = e.percent >= 0 ? e.percent : (total > 0 ? 100.0 * double(e.votes) / double(total) : 0.0);
         out.append(QVariantMap{{QStringLiteral("name"), e.name},
                                {QStringLiteral("votes"), e.votes},
                                {QStringLiteral("share"), std::clamp(share, 0.0, 100.0)},
@@ -123,9 +122,9 @@ QVariantMap group(const QString &name, const QList<Entry> &entries, qint64 total
 QVariantMap board(const QString &title, const QString &subtitle, bool visible, bool final, const QString &link,
                   const QVariantList &groups)
 {
-    return {{QStringLiteral("title"), title},       {QStringLiteral("subtitle"), subtitle},
-            {QStringLiteral("visible"), visible},   {QStringLiteral("final"), final},
-            {QStringLiteral("link"), link},         {QStringLiteral("shortLink"), shortLink(link)},
+    return {{QStringLiteral("title"), title},     {QStringLiteral("subtitle"), subtitle},
+            {QStringLiteral("visible"), visible}, {QStringLiteral("final"), final},
+            {QStringLiteral("link"), link},       {QStringLiteral("shortLink"), shortLink(link)},
             {QStringLiteral("groups"), groups}};
 }
 
@@ -170,9 +169,9 @@ QVariantMap decisionBoard(const QJsonObject &answer)
         entries.append({text(o, "label"), votes, QString(), number(o, "percent")});
     }
     const qint64 total = has(decision, "total") ? whole(decision, "total") : sum;
-    const QVariantMap question = group(text(decision, "question"), entries, total, [closed, leader](int, const Entry &e) {
-        return closed && !leader.isEmpty() && e.name == leader;
-    });
+    const QVariantMap question =
+        group(text(decision, "question"), entries, total,
+              [closed, leader](int, const Entry &e) { return closed && !leader.isEmpty() && e.name == leader; });
     return board(text(decision, "question"), text(decision, "room"), flag(decision, "results_visible"), closed,
                  text(decision, "link"), {question});
 }

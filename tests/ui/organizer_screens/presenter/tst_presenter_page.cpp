@@ -14,12 +14,11 @@ using namespace meeting_test;
 namespace {
 
 // The motion 7 is being voted on; 12 votes are in.
-const QByteArray voting = live(true,
-                               "[{\"id\":7,\"number\":1,\"title\":\"Budget 2027\",\"status\":\"open\",\"majority\":\"two_thirds\"},"
-                               "{\"id\":8,\"number\":2,\"title\":\"New auditors\",\"status\":\"draft\"}]")
-                              .replace("\"current\":null",
-                                       "\"current\":{\"id\":7,\"number\":1,\"title\":\"Budget 2027\",\"status\":\"open\","
-                                       "\"voted\":12,\"yes\":9,\"no\":3}");
+const QByteArray voting =
+    live(true, "[{\"id\":7,\"number\":1,\"title\":\"Budget 2027\",\"status\":\"open\",\"majority\":\"two_thirds\"},"
+               "{\"id\":8,\"number\":2,\"title\":\"New auditors\",\"status\":\"draft\"}]")
+        .replace("\"current\":null", "\"current\":{\"id\":7,\"number\":1,\"title\":\"Budget 2027\",\"status\":\"open\","
+                                     "\"voted\":12,\"yes\":9,\"no\":3}");
 
 QQuickWindow *hallOf(QObject *control)
 {
@@ -86,8 +85,9 @@ private slots:
 
         const int loads = m.loads();
         QByteArray closed = voting;
-        closed.replace("\"status\":\"open\",\"voted\":12,\"yes\":9,\"no\":3",
-                       "\"status\":\"closed\",\"result\":\"passed\",\"voted\":12,\"yes\":9,\"no\":3")
+        closed
+            .replace("\"status\":\"open\",\"voted\":12,\"yes\":9,\"no\":3",
+                     "\"status\":\"closed\",\"result\":\"passed\",\"voted\":12,\"yes\":9,\"no\":3")
             .replace("\"title\":\"Budget 2027\",\"status\":\"open\",\"majority\"",
                      "\"title\":\"Budget 2027\",\"status\":\"closed\",\"result\":\"passed\",\"majority\"");
         m.h.server.rescript("meeting", Reply::json(closed));
@@ -100,7 +100,8 @@ private slots:
         // The hall asked for nothing: the one load is the chair's poll.
         QCOMPARE(m.loads(), loads + 1);
         for (const ScriptedServer::Request &request : m.h.server.requests())
-            QVERIFY2(QStringList({"me", "meeting", "round_trip"}).contains(request.action()), qPrintable(request.action()));
+            QVERIFY2(QStringList({"me", "meeting", "round_trip"}).contains(request.action()),
+                     qPrintable(request.action()));
     }
 
     // Blanking from the chair's keyboard and button, the hall's own language, Escape on the hall.
@@ -216,7 +217,8 @@ private slots:
 
         // It polls, and shows the winner once voting has ended.
         Presenter *presenter = presenterOf(hall);
-        h.server.rescript("award", Reply::json(QByteArray(award).replace("\"phase\":\"voting\"", "\"phase\":\"ended\"")));
+        h.server.rescript("award",
+                          Reply::json(QByteArray(award).replace("\"phase\":\"voting\"", "\"phase\":\"ended\"")));
         presenter->setPollInterval(50);
         QTRY_VERIFY(textsOf(hall).contains("Final result"));
         QVERIFY(!findIn(hall, "voteHere")->isVisible());
@@ -235,7 +237,7 @@ private slots:
         QByteArray categories;
         for (int i = 1; i <= 9; ++i)
             categories += (i > 1 ? "," : "") + QStringLiteral("{\"id\":%1,\"name\":\"Category %1\",\"nominees\":["
-                                                               "{\"id\":%1,\"name\":\"Nominee %1\",\"votes\":%1}]}")
+                                                              "{\"id\":%1,\"name\":\"Nominee %1\",\"votes\":%1}]}")
                                                    .arg(i)
                                                    .toUtf8();
         h.server.script("award", Reply::json("{\"success\":true,\"award\":{\"name\":\"Tuzo\",\"phase\":\"voting\","
@@ -282,7 +284,8 @@ private slots:
             "\"options\":[{\"id\":1,\"label\":\"Yes\",\"percent\":60,\"votes\":6},{\"id\":2,\"label\":\"No\","
             "\"percent\":40,\"votes\":4}]}}";
         h.server.script("decision", Reply::json(decision));
-        QVERIFY(h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/decisions/OrgDecisionsScreenPage.qml"), 900, 900));
+        QVERIFY(
+            h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/decisions/OrgDecisionsScreenPage.qml"), 900, 900));
         QTRY_VERIFY(PageHarness::shown(h.find("decision_12")));
         h.click(h.find("presentDecision", h.find("decision_12")));
         QObject *control = h.page()->property("presenter").value<QObject *>();
@@ -311,7 +314,8 @@ int main(int argc, char *argv[])
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    file.write(R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,"height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
+    file.write(
+        R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1280,"height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
                 {"name":"projector","x":1280,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());

@@ -67,25 +67,31 @@ private slots:
         QTest::addColumn<QByteArray>("current");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("shown"); // voted yes no abstain passed twoThirds
-        QTest::newRow("open") << QByteArray(R"({"id":7,"number":1,"title":"Budget","status":"open","voted":12,"yes":9,"no":3})")
-                              << "motion" << "12 0 0 0 0 1";
+        QTest::newRow("open")
+            << QByteArray(R"({"id":7,"number":1,"title":"Budget","status":"open","voted":12,"yes":9,"no":3})")
+            << "motion"
+            << "12 0 0 0 0 1";
         QTest::newRow("closed, passed")
-            << QByteArray(R"({"id":7,"number":1,"status":"closed","result":"passed","voted":12,"yes":9,"no":3,"abstain":"2"})")
-            << "result" << "12 9 3 0 1 1";
+            << QByteArray(
+                   R"({"id":7,"number":1,"status":"closed","result":"passed","voted":12,"yes":9,"no":3,"abstain":"2"})")
+            << "result"
+            << "12 9 3 0 1 1";
         QTest::newRow("closed, any other result fails")
             << QByteArray(R"({"id":6,"status":"closed","result":"tie","yes":2,"no":2,"majority":"simple"})") << "result"
             << "0 2 2 0 0 0";
-        QTest::newRow("a draft on the floor") << QByteArray(R"({"id":7,"status":"draft"})") << "agenda" << "";
-        QTest::newRow("none") << QByteArray("null") << "agenda" << "";
+        QTest::newRow("a draft on the floor") << QByteArray(R"({"id":7,"status":"draft"})") << "agenda"
+                                              << "";
+        QTest::newRow("none") << QByteArray("null") << "agenda"
+                              << "";
     }
     void meetingModes()
     {
         QFETCH(QByteArray, current);
         QFETCH(QString, mode);
         QFETCH(QString, shown);
-        const QVariantMap board = meetingBoard(parse(
-            R"({"meeting":{"title":"AGM"},"room":{"name":"Club"},"current":)" + current +
-            R"(,"motions":[{"id":7,"number":1,"title":"Budget","status":"open","majority":"two_thirds"},
+        const QVariantMap board = meetingBoard(
+            parse(R"({"meeting":{"title":"AGM"},"room":{"name":"Club"},"current":)" + current +
+                  R"(,"motions":[{"id":7,"number":1,"title":"Budget","status":"open","majority":"two_thirds"},
                 {"id":6,"number":2,"title":"Minutes","status":"closed","result":"passed"}]})"));
         QCOMPARE(board.value("mode").toString(), mode);
         QCOMPARE(board.value("title").toString(), QStringLiteral("AGM"));
@@ -95,8 +101,10 @@ private slots:
         const QVariantMap m = board.value("motion").toMap();
         QCOMPARE(m.isEmpty(), shown.isEmpty());
         if (!m.isEmpty()) {
-            const QString got = QStringList{m.value("voted").toString(), m.value("yes").toString(),
-                                            m.value("no").toString(), m.value("abstain").toString(),
+            const QString got = QStringList{m.value("voted").toString(),
+                                            m.value("yes").toString(),
+                                            m.value("no").toString(),
+                                            m.value("abstain").toString(),
                                             QString::number(m.value("passed").toInt()),
                                             QString::number(m.value("twoThirds").toInt())}
                                     .join(' ');
@@ -135,8 +143,9 @@ private slots:
         QTest::newRow("ended: the tie wins together, nobody on 0")
             << QByteArray(R"({"phase":"ended","live_results":true,)" + categories + "}") << true
             << "Singer: B 5 W 45%, C 5 W 45%, A 1 9% | Band: F 0 0% | Empty: ";
-        QTest::newRow("hidden while voting") << QByteArray(R"({"phase":"voting","live_results":false,)" + categories + "}")
-                                             << false << "Singer: B 5 45%, C 5 45%, A 1 9% | Band: F 0 0% | Empty: ";
+        QTest::newRow("hidden while voting")
+            << QByteArray(R"({"phase":"voting","live_results":false,)" + categories + "}") << false
+            << "Singer: B 5 45%, C 5 45%, A 1 9% | Band: F 0 0% | Empty: ";
         QTest::newRow("ended without live results, counts sent")
             << QByteArray(R"({"phase":"ended",)" + categories + "}") << true
             << "Singer: B 5 W 45%, C 5 W 45%, A 1 9% | Band: F 0 0% | Empty: ";
@@ -156,9 +165,9 @@ private slots:
 
     void awardLink()
     {
-        const QVariantMap board = awardBoard(
-            parse("{\"award\":{\"name\":\"Tuzo\",\"organization\":\"Clouds\",\"link\":\"https://vote.example/a/4CC1EF/\"}}"),
-            3);
+        const QVariantMap board = awardBoard(parse("{\"award\":{\"name\":\"Tuzo\",\"organization\":\"Clouds\",\"link\":"
+                                                   "\"https://vote.example/a/4CC1EF/\"}}"),
+                                             3);
         QCOMPARE(board.value("title").toString(), QStringLiteral("Tuzo"));
         QCOMPARE(board.value("subtitle").toString(), QStringLiteral("Clouds"));
         QCOMPARE(board.value("link").toString(), QStringLiteral("https://vote.example/a/4CC1EF/"));
@@ -173,7 +182,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("decision");
         QTest::addColumn<QString>("shown");
-        const QByteArray options = R"("options":[{"label":"Yes","votes":6,"percent":60},{"label":"No","votes":4,"percent":40}])";
+        const QByteArray options =
+            R"("options":[{"label":"Yes","votes":6,"percent":60},{"label":"No","votes":4,"percent":40}])";
         QTest::newRow("open") << QByteArray(R"({"state":"open","leader":"Yes",)" + options + "}")
                               << "Q?: Yes 6 60%, No 4 40%";
         QTest::newRow("closed") << QByteArray(R"({"state":"closed","leader":"Yes",)" + options + "}")
