@@ -21,8 +21,11 @@ void Presenter::ready()
 {
     if (m_kind == QLatin1String("meeting"))
         follow();
-    else if (!m_kind.isEmpty())
+    else if (!m_kind.isEmpty()) {
         m_loader->begin();
+        // A failed load is tried again at the next tick, so the hall's screen recovers by itself.
+        m_loader->startPolling();
+    }
 }
 
 void Presenter::setKind(const QString &kind)
@@ -131,7 +134,6 @@ void Presenter::take()
         setBoard(presenter_rules::decisionBoard(answer));
     else if (m_kind == QLatin1String("election"))
         setBoard(presenter_rules::electionBoard(answer, leaders));
-    m_loader->startPolling();
 }
 
 void Presenter::setBoard(const QVariantMap &board)
