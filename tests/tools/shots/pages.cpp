@@ -895,6 +895,13 @@ QList<ShotPage> shotPages()
          }},
         {QStringLiteral("presenter-voting"), QStringLiteral("the hall's window while a motion is voted on"), organizer,
          [](ShotContext &c) { return hallWindow(c, meetingTool(c), {}, QStringLiteral("votesReceived")); }},
+        {QStringLiteral("presenter-chair"), QStringLiteral("the chair's meeting page while the hall's window is shown"),
+         organizer,
+         [](ShotContext &c) {
+             QQuickItem *page = meetingTool(c);
+             return page && evaluate(page, QStringLiteral("present()")).value<QObject *>() &&
+                    named(c, QStringLiteral("presenterControls"));
+         }},
         {QStringLiteral("meeting-attendance"), QStringLiteral("the roll call of the running meeting"), organizer,
          fromMeeting("openAttendance", QStringLiteral("attendanceList"))},
         {QStringLiteral("meeting-proxies"), QStringLiteral("the proxies of the running meeting"), organizer,

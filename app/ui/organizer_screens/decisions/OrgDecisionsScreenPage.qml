@@ -117,7 +117,9 @@ ScreenPage {
         control: presenter
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.margins: 16
-        width: Math.min(implicitWidth, parent.width - 260)
+        anchors.leftMargin: 16
+        // Beside the floating button where the page is wide enough, else above it.
+        anchors.bottomMargin: parent.width >= 700 ? 16 : 84
+        width: Math.min(implicitWidth, parent.width - 32)
     }
 }
