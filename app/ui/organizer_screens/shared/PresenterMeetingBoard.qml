@@ -34,7 +34,7 @@ Item {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 6 * board.u
-                Text {
+                DataText {
                     objectName: "roomName"
                     Layout.fillWidth: true
                     text: board.meeting.roomName || ""
@@ -44,7 +44,7 @@ Item {
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
                 }
-                Text {
+                DataText {
                     objectName: "meetingTitle"
                     Layout.fillWidth: true
                     text: board.meeting.title || presenter.t("t_meeting")
@@ -78,7 +78,7 @@ Item {
             }
         }
 
-        Text {
+        DataText {
             objectName: "meetingOver"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -118,13 +118,13 @@ Item {
                 Layout.preferredWidth: 2
                 visible: board.mode !== "motion"
                 spacing: 18 * board.u
-                Text {
+                DataText {
                     text: presenter.t("tv_agenda")
                     color: KelvoraTheme.brandSoft
                     font.pixelSize: 36 * board.u
                     font.weight: Font.Bold
                 }
-                Text {
+                DataText {
                     objectName: "waiting"
                     Layout.fillWidth: true
                     visible: (board.meeting.agenda || []).length === 0
@@ -146,13 +146,13 @@ Item {
                                 required property var modelData
                                 width: parent.width
                                 spacing: 20 * board.u
-                                Text {
+                                DataText {
                                     text: "#" + modelData.number
                                     color: "#B8B8D0"
                                     font.pixelSize: 34 * board.u
                                     font.weight: Font.DemiBold
                                 }
-                                Text {
+                                DataText {
                                     Layout.fillWidth: true
                                     text: modelData.title
                                     color: "white"
@@ -164,7 +164,7 @@ Item {
                                     implicitHeight: pill.implicitHeight + 12 * board.u
                                     radius: height / 2
                                     color: board.stateColour(modelData.state)
-                                    Text {
+                                    DataText {
                                         id: pill
                                         anchors.centerIn: parent
                                         text: board.stateText(modelData.state)

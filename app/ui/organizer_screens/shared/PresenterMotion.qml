@@ -23,13 +23,13 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 20 * card.u
-            Text {
+            DataText {
                 text: card.presenter.t("mt_motion_n", { n: card.motion.number || "" })
                 color: KelvoraTheme.brandSoft
                 font.pixelSize: 34 * card.u
                 font.weight: Font.Bold
             }
-            Text {
+            DataText {
                 visible: card.motion.twoThirds === true
                 text: "· " + card.presenter.t("mt_majority_two_thirds")
                 color: "#B8B8D0"
@@ -43,7 +43,7 @@ Rectangle {
                 implicitHeight: verdict.implicitHeight + 22 * card.u
                 radius: height / 2
                 color: card.motion.passed ? KelvoraTheme.success : KelvoraTheme.error
-                Text {
+                DataText {
                     id: verdict
                     anchors.centerIn: parent
                     text: card.presenter.t(card.motion.passed ? "mt_passed" : "mt_failed")
@@ -53,7 +53,7 @@ Rectangle {
                 }
             }
         }
-        Text {
+        DataText {
             objectName: "motionTitle"
             Layout.fillWidth: true
             text: card.motion.title || ""
@@ -66,7 +66,7 @@ Rectangle {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             visible: card.open && text.length > 0
             text: card.motion.details || ""
@@ -82,7 +82,7 @@ Rectangle {
         RowLayout {
             visible: card.open
             spacing: 36 * card.u
-            Text {
+            DataText {
                 objectName: "votesReceived"
                 text: Kit.fmtNum(card.motion.voted || 0)
                 color: "white"
@@ -92,7 +92,7 @@ Rectangle {
             }
             ColumnLayout {
                 spacing: 10 * card.u
-                Text {
+                DataText {
                     text: card.presenter.t("tv_votes_in")
                     color: "#C8C8DC"
                     font.pixelSize: 40 * card.u
@@ -111,7 +111,7 @@ Rectangle {
                             NumberAnimation { to: 1; duration: 800 }
                         }
                     }
-                    Text {
+                    DataText {
                         text: card.presenter.t("mt_status_open")
                         color: KelvoraTheme.successLight
                         font.pixelSize: 36 * card.u

@@ -19,14 +19,14 @@ RowLayout {
         ColumnLayout {
             required property var modelData
             spacing: 0
-            Text {
+            DataText {
                 Layout.alignment: Qt.AlignHCenter
                 text: Kit.fmtNum(modelData.value || 0)
                 color: "white"
                 font.pixelSize: 76 * quorum.u
                 font.weight: Font.Bold
             }
-            Text {
+            DataText {
                 Layout.alignment: Qt.AlignHCenter
                 text: quorum.presenter.t(modelData.label)
                 color: "#B8B8D0"
@@ -41,7 +41,7 @@ RowLayout {
         implicitHeight: state.implicitHeight + 20 * quorum.u
         radius: height / 2
         color: quorum.meeting.met ? KelvoraTheme.success : "#F5A524"
-        Text {
+        DataText {
             id: state
             anchors.centerIn: parent
             text: quorum.presenter.t(quorum.meeting.met ? "mt_quorum_met" : "mt_quorum_not")

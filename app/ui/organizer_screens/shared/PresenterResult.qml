@@ -19,14 +19,14 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 16 * line.u
-        Text {
+        DataText {
             visible: line.winner
             text: "emoji_events"
             font.family: KelvoraTheme.iconFont
             font.pixelSize: 40 * line.u
             color: "#FFC940"
         }
-        Text {
+        DataText {
             Layout.fillWidth: true
             text: line.label
             color: line.winner ? "#FFC940" : "white"
@@ -34,7 +34,7 @@ ColumnLayout {
             font.weight: Font.DemiBold
             elide: Text.ElideRight
         }
-        Text {
+        DataText {
             id: numbers
             text: Kit.fmtNum(line.votes) + " · " + Math.round(line.share) + "%"
             color: "#C8C8DC"

@@ -38,7 +38,7 @@ Item {
             Layout.fillHeight: true
             spacing: 30 * board.u
 
-            Text {
+            DataText {
                 objectName: "subtitle"
                 Layout.fillWidth: true
                 visible: text.length > 0
@@ -51,7 +51,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 28 * board.u
-                Text {
+                DataText {
                     objectName: "resultsTitle"
                     Layout.fillWidth: true
                     text: board.results.title || ""
@@ -71,7 +71,7 @@ Item {
                     implicitHeight: phase.implicitHeight + 20 * board.u
                     radius: height / 2
                     color: board.results.final ? "#FFC940" : KelvoraTheme.success
-                    Text {
+                    DataText {
                         id: phase
                         anchors.centerIn: parent
                         text: board.presenter.t(board.results.final ? "final_result" : "results_so_far")
@@ -82,7 +82,7 @@ Item {
                 }
             }
 
-            Text {
+            DataText {
                 objectName: "hidden"
                 Layout.fillWidth: true
                 visible: board.loaded && !board.results.visible
@@ -91,7 +91,7 @@ Item {
                 font.pixelSize: 44 * board.u
                 wrapMode: Text.Wrap
             }
-            Text {
+            DataText {
                 objectName: "loadError"
                 Layout.fillWidth: true
                 visible: !board.loaded && board.presenter.loader.error !== undefined && board.presenter.loader.error !== null
@@ -124,7 +124,7 @@ Item {
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
                         spacing: 16 * board.u
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             text: group.modelData.name
                             color: KelvoraTheme.brandSoft
@@ -132,7 +132,7 @@ Item {
                             font.weight: Font.Bold
                             elide: Text.ElideRight
                         }
-                        Text {
+                        DataText {
                             Layout.fillWidth: true
                             visible: group.modelData.entries.length === 0
                             text: board.presenter.t("no_candidates")
@@ -184,14 +184,14 @@ Item {
                     Accessible.ignored: true
                 }
             }
-            Text {
+            DataText {
                 Layout.alignment: Qt.AlignHCenter
                 text: board.presenter.t("poster_scan")
                 color: "white"
                 font.pixelSize: 44 * board.u
                 font.weight: Font.Bold
             }
-            Text {
+            DataText {
                 objectName: "shortLink"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: 520 * board.u
