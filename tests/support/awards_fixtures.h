@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form_posts.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QJsonArray>
@@ -45,15 +47,4 @@ inline QByteArray manyNominees(int categories, int perCategory, int firstVotes =
     const QJsonObject award{{"id", 12},         {"uuid", "7f3c2a9e"},   {"name", "Tuzo Kubwa"}, {"phase", "voting"},
                             {"code", "4CC1EF"}, {"live_results", true}, {"free_votes", true},   {"categories", list}};
     return QJsonDocument(QJsonObject{{"success", true}, {"award", award}}).toJson(QJsonDocument::Compact);
-}
-
-#include <QTest>
-#include <QWindow>
-
-// Types the text into the window's focused item, one key at a time (QTest types whole texts only into
-// widgets).
-inline void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
 }

@@ -42,7 +42,7 @@ create_room_rules::Details details(const QString &kind = QStringLiteral("private
             QStringLiteral("siri12345")};
 }
 
-QList<QPair<QString, QString>> fieldsOf(const ScriptedServer::Request &request)
+QList<QPair<QString, QString>> pairsOf(const ScriptedServer::Request &request)
 {
     return ScriptedServer::Request::decodePairs(request.body);
 }
@@ -51,7 +51,7 @@ QList<ScriptedServer::Request> stepsSent(const ScriptedServer &server, const QSt
 {
     QList<ScriptedServer::Request> out;
     for (const ScriptedServer::Request &request : server.requestsFor(QStringLiteral("creator"))) {
-        if (fieldsOf(request).value(0).second == step)
+        if (pairsOf(request).value(0).second == step)
             out.append(request);
     }
     return out;
@@ -137,7 +137,7 @@ private slots:
 
         QTRY_COMPARE(w.screen->step(), 2);
         QCOMPARE(w.h.server.requestsFor("creator").size(), 1);
-        QCOMPARE(fieldsOf(w.h.server.requestsFor("creator").first()),
+        QCOMPARE(pairsOf(w.h.server.requestsFor("creator").first()),
                  (QList<QPair<QString, QString>>{{"step", "register"},
                                                  {"vote_type", "public"},
                                                  {"room_name", "Tuzo za Wasanii 2026"},
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(w.count("verify"), 0);
         typeText(w.h.window.get(), QStringLiteral("56"));
         QTRY_COMPARE(w.text("codeError"), QStringLiteral("Wrong code. Tries left: 4."));
-        QCOMPARE(fieldsOf(stepsSent(w.h.server, "verify").first()),
+        QCOMPARE(pairsOf(stepsSent(w.h.server, "verify").first()),
                  (QList<QPair<QString, QString>>{{"step", "verify"}, {"verification_code", "123456"}}));
         // A seventh character changes nothing and sends nothing more.
         typeText(w.h.window.get(), QStringLiteral("7x"));
@@ -276,7 +276,7 @@ private slots:
         w.h.click(w.h.find("resendButton"));
         QTRY_COMPARE(w.count("resend"), 1);
         QTRY_COMPARE(w.h.toastText(), QStringLiteral("Sent again."));
-        QCOMPARE(fieldsOf(stepsSent(w.h.server, "resend").first()),
+        QCOMPARE(pairsOf(stepsSent(w.h.server, "resend").first()),
                  (QList<QPair<QString, QString>>{{"step", "resend"}}));
         QTRY_VERIFY(w.h.find("resendButton")->isEnabled());
         w.h.server.script("creator", Reply::json("{\"success\":false,\"message\":\"Too many codes.\"}", 429));

@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "fakes.h"
+#include "form_posts.h"
 #include "round_trip.h"
 #include "scripted_server.h"
 #include "ui/common/kit.h"
@@ -21,11 +22,6 @@ namespace {
 Reply page()
 {
     return Reply{200, "<html><body>done</body></html>", "text/html"};
-}
-
-Reply flash(bool ok, const QByteArray &text)
-{
-    return Reply::json("{\"success\":true,\"ok\":" + QByteArray(ok ? "true" : "false") + ",\"text\":\"" + text + "\"}");
 }
 
 QCoro::Task<QVariant> fetchThings(AppState *state)

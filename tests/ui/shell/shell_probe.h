@@ -2,6 +2,7 @@
 
 // Finding and moving things in the whole interface, for the shell's tests.
 
+#include "form_posts.h"
 #include "interface_harness.h"
 
 #include <QAccessible>
@@ -91,10 +92,4 @@ inline QQuickItem *tabEntry(const UiHarness &ui, const QString &label)
         return nullptr;
     };
     return walk(ui.window->contentItem());
-}
-
-inline void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
 }

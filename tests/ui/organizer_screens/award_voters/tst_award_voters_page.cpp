@@ -1,6 +1,7 @@
 // The award's voters against a scripted service: chips that filter what was loaded, remind all for the
 // list of the query asked for, an older query's answer that comes late never shown, the menus per state
 // with their writes, and the add sheet that stays while its post runs.
+#include "form_posts.h"
 #include "page_harness.h"
 #include "wait.h"
 
@@ -23,14 +24,6 @@ const QByteArray fourVoters =
 const QByteArray oneVoter =
     "{\"success\":true,\"csrf\":\"tok1\",\"counts\":{\"all\":1,\"registered\":1,\"pending\":0,\"voted\":0},"
     "\"voters\":[{\"id\":14,\"name\":\"Daudi\",\"phone\":\"0712000004\",\"status\":\"registered\",\"voted\":false}]}";
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
-}
 
 struct Voters
 {

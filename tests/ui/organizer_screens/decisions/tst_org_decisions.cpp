@@ -1,5 +1,6 @@
 // The organizer's decisions: what each write sends (and the audience of a members' room), the cards,
 // the shared text, and the list and the new decision's page against a scripted service.
+#include "form_posts.h"
 #include "page_harness.h"
 #include "wait.h"
 
@@ -32,19 +33,6 @@ const QByteArray twoDecisions =
 QJsonObject object(const QByteArray &json)
 {
     return QJsonDocument::fromJson(json).object();
-}
-
-Reply flash(bool ok, const QByteArray &text)
-{
-    return Reply::json("{\"success\":true,\"ok\":" + QByteArray(ok ? "true" : "false") + ",\"text\":\"" + text + "\"}");
-}
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
 }
 
 struct Decisions

@@ -3,6 +3,7 @@
 // The chair's meeting page opened against a scripted service, shared by the meeting, attendance and
 // proxy page tests.
 
+#include "form_posts.h"
 #include "page_harness.h"
 #include "round_trip.h"
 #include "wait.h"
@@ -45,19 +46,6 @@ inline QByteArray live(bool met = false, const QByteArray &motions = {}, const Q
            "\"present_list\":[{\"id\":4,\"name\":\"Neema\",\"phone\":\"0700000004\"}],"
            "\"absent_list\":[{\"id\":1,\"name\":\"Asha Juma\",\"phone\":\"0712345678\"},"
            "{\"id\":2,\"name\":\"Baraka\",\"phone\":null},{\"id\":3,\"name\":\"chausiku\",\"phone\":\"0754111222\"}]}";
-}
-
-inline Reply flash(bool ok, const QByteArray &text)
-{
-    return Reply::json("{\"success\":true,\"ok\":" + QByteArray(ok ? "true" : "false") + ",\"text\":\"" + text + "\"}");
-}
-
-inline QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
 }
 
 struct Meeting
@@ -108,12 +96,5 @@ struct Meeting
     }
     void roundTrip() { ::roundTrip(*h.state, h.server); }
 };
-
-// Types the text key by key.
-inline void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
 
 } // namespace meeting_test

@@ -2,6 +2,7 @@
 
 // The members screen's page opened against a scripted service, shared by its page tests.
 
+#include "form_posts.h"
 #include "page_harness.h"
 #include "round_trip.h"
 #include "wait.h"
@@ -27,30 +28,6 @@ inline const QByteArray threeMembers =
     "{\"id\":12,\"name\":\"Baraka Said\",\"phone\":null,\"email\":null,\"status\":\"pending\",\"voted\":false},"
     "{\"id\":13,\"name\":\"Chausiku\",\"phone\":\"0754000111\",\"email\":null,\"status\":\"registered\","
     "\"voted\":false}]}";
-
-inline Reply flash(bool ok, const QByteArray &text)
-{
-    return Reply::json("{\"success\":true,\"ok\":" + QByteArray(ok ? "true" : "false") + ",\"text\":\"" + text + "\"}");
-}
-
-inline QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
-}
-
-// Types the text key by key; a line break is the Return key.
-inline void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(window, Qt::Key_Return);
-        else
-            QTest::keyClick(window, c.toLatin1());
-    }
-}
 
 struct Members
 {

@@ -2,6 +2,7 @@
 // question, the menus, "add a category first" only when the award is known to have none, photos (the
 // multipart upload, a file that is no picture, a broken picker, a large photo made small) and the add
 // sheet that stays while its post runs.
+#include "form_posts.h"
 #include "page_harness.h"
 #include "wait.h"
 
@@ -74,14 +75,6 @@ QString textParts(const QList<Part> &parts)
         if (p.fileName.isEmpty())
             out << p.name + QLatin1Char('=') + QString::fromUtf8(p.data);
     }
-    return out.join(QLatin1Char('&'));
-}
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
     return out.join(QLatin1Char('&'));
 }
 

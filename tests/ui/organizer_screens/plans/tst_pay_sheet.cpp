@@ -2,6 +2,7 @@
 // keep money safe: answers count only for the prompt awaited and only while waiting, "completed" is
 // final, checks that fail still end the wait, "try again" asks about the last prompt before sending
 // another, and nothing leaves a step while its post is on its way.
+#include "form_posts.h"
 #include "page_harness.h"
 #include "round_trip.h"
 #include "wait.h"
@@ -81,14 +82,6 @@ struct Pay
             qWarning("the prompt was not sent");
     }
 };
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
-}
 
 } // namespace
 

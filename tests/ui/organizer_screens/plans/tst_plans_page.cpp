@@ -1,6 +1,7 @@
 // The plans page as the organizer uses it, offscreen, against a scripted service: the banner, the waiting
 // order and the plan cards; the order sheet's count, estimate and refusal; and the payment sheet opened
 // from it or from the waiting order, which stays open while a prompt goes out or the payment is awaited.
+#include "form_posts.h"
 #include "page_harness.h"
 #include "round_trip.h"
 #include "wait.h"
@@ -75,14 +76,6 @@ struct Plans
     }
     void escape() const { QTest::keyClick(h.window.get(), Qt::Key_Escape); }
 };
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The positions screen as the organizer uses it, offscreen, against a scripted service: the list, each
 // write with its question, the ready-made lists, and the rule that a write in progress blocks the next.
+#include "form_posts.h"
 #include "page_harness.h"
 #include "wait.h"
 
@@ -29,11 +30,6 @@ const QByteArray nothingYet =
     "\"icon\":\"fa-piggy-bank\",\"names\":[\"Chair\",\"Secretary\",\"Treasurer\"]},"
     "{\"title\":\"Club\",\"description\":\"\",\"icon\":\"fa-futbol\",\"names\":null}],\"positions\":null}";
 const QByteArray bare = "{\"success\":true,\"csrf\":\"tok3\",\"templates\":null,\"positions\":[]}";
-
-Reply flash(bool ok, const QByteArray &text)
-{
-    return Reply::json("{\"success\":true,\"ok\":" + QByteArray(ok ? "true" : "false") + ",\"text\":\"" + text + "\"}");
-}
 
 struct Positions
 {
@@ -68,14 +64,6 @@ struct Positions
         return out.value<QObject *>();
     }
 };
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
-}
 
 } // namespace
 

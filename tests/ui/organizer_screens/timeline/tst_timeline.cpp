@@ -1,6 +1,7 @@
 // The timeline screen: the service's room dates read as written (no zone conversion), what a save sends
 // in each kind of room, and the screen against a scripted service (dates kept across reloads, a save
 // refused while a date is missing, the session read again after a save that succeeded).
+#include "form_posts.h"
 #include "page_harness.h"
 #include "wait.h"
 
@@ -30,19 +31,6 @@ const QByteArray allDates = "\"nomination_start\":\"2026-03-01 08:00:00\",\"nomi
                             "\"voting_start\":\"2026-03-07T08:00:00Z\",\"voting_end\":\"2026-03-09T18:00:00+03:00\"";
 const QByteArray noDates =
     "\"nomination_start\":null,\"nomination_end\":null,\"voting_start\":\"soon\",\"voting_end\":null";
-
-Reply flash(bool ok, const QByteArray &text)
-{
-    return Reply::json("{\"success\":true,\"ok\":" + QByteArray(ok ? "true" : "false") + ",\"text\":\"" + text + "\"}");
-}
-
-QString fieldsOf(const ScriptedServer::Request &request)
-{
-    QStringList out;
-    for (const auto &[name, value] : ScriptedServer::Request::decodePairs(request.body))
-        out << name + QLatin1Char('=') + value;
-    return out.join(QLatin1Char('&'));
-}
 
 struct Timeline
 {
