@@ -225,6 +225,41 @@ private slots:
         QVERIFY(textsOf(hall).contains("emoji_events"));
     }
 
+    // A members' room: the dashboard's sheet shows the room's own election, leaders per position in the
+    // service's order, and no way to vote (members vote on their ballot); hidden results say so.
+    void electionFromTheDashboard()
+    {
+        PageHarness h;
+        h.state->api().setLang(QStringLiteral("en"));
+        h.server.script("dashboard", Reply::json("{\"success\":true,\"room\":{\"type\":\"private\",\"phase\":"
+                                                 "\"voting\",\"name\":\"Chama\",\"code\":\"B7A2C9\"},\"numbers\":{},"
+                                                 "\"tools\":[{\"key\":\"live\",\"page\":\"live/B7A2C9\"}]}"));
+        const QByteArray results =
+            "{\"success\":true,\"room\":{\"name\":\"Chama\"},\"visible\":true,\"final\":false,\"positions\":["
+            "{\"name\":\"Chair\",\"candidates\":[{\"name\":\"Neema\",\"percent\":60,\"votes\":6},"
+            "{\"name\":\"Baraka\",\"percent\":40,\"votes\":4}]}]}";
+        h.server.script("results", Reply::json(results));
+        QVERIFY(h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/OrganizerHomePage.qml"), 900, 900));
+        QTRY_VERIFY(PageHarness::shown(h.find("tool_live")));
+        QVERIFY(PageHarness::waitSettled(h.window.get()));
+        h.click(h.find("tool_live"));
+        QTRY_VERIFY(PageHarness::shown(h.find("tvPresent")));
+        h.click(h.find("tvPresent"));
+        QObject *control = h.page()->property("presenter").value<QObject *>();
+        QTRY_VERIFY(hallOf(control));
+        QQuickWindow *hall = hallOf(control);
+        QTRY_VERIFY(textsOf(hall).contains("Neema"));
+        QStringList texts = textsOf(hall);
+        QVERIFY(texts.indexOf("Neema") < texts.indexOf("Baraka"));
+        QVERIFY(texts.contains("Chair") && texts.contains("6 · 60%") && texts.contains("Results so far"));
+        QVERIFY(!findIn(hall, "voteHere")->isVisible());
+
+        h.server.rescript("results", Reply::json(QByteArray(results).replace("\"visible\":true", "\"visible\":false")));
+        presenterOf(hall)->setPollInterval(50);
+        QTRY_VERIFY(textsOf(hall).contains("Results will show when voting ends."));
+        QVERIFY(!textsOf(hall).contains("Neema"));
+    }
+
     // More categories than the hall's screen holds take turns: each page shows as many as fit, and the
     // next page the ones after them.
     void categoriesTakeTurns()
