@@ -209,18 +209,22 @@ private slots:
         }
         QLocalServer::removeServer(path);
 
-        // Another user listens first: it is told nothing, and this start runs on its own.
+        // Another user listens first: it is told nothing, and this start runs on its own. The start waits
+        // until the other user listens (the socket's file is there from the bind, before the listen: a
+        // start in between would find nobody listening and never connect).
+        const QString listening = path + QStringLiteral(".listening");
         const pid_t listener = child(true, [&] {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             const sockaddr_un address = addressOf(path);
             if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || listen(fd, 8) != 0)
                 return 91;
             chmod(address.sun_path, 0777);
+            ::close(::open(QFile::encodeName(listening).constData(), O_CREAT | O_WRONLY, 0600));
             const int taken = accept(fd, nullptr, nullptr);
             char line[64];
             return read(taken, line, sizeof line) > 0 ? 1 : 0;
         });
-        QTRY_VERIFY(QFileInfo::exists(path));
+        QTRY_VERIFY(QFileInfo::exists(listening));
         SingleInstance start(path);
         QCOMPARE(start.begin(QStringLiteral("kelvora://award/4CC1EF")), SingleInstance::First);
         QCOMPARE(exitOf(listener), 0);
