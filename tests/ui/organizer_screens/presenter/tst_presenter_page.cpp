@@ -50,6 +50,23 @@ QQuickItem *findIn(QQuickWindow *hall, const QString &name)
     return hall->findChild<QQuickItem *>(name);
 }
 
+// The dashboard opened, its live tool's sheet, and "Show on a second screen": the hall's window.
+QQuickWindow *presentFromTheSheet(PageHarness &h)
+{
+    if (!h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/OrganizerHomePage.qml"), 900, 900) ||
+        !QTest::qWaitFor([&] { return PageHarness::shown(h.find("tool_live")); }, 5000) ||
+        !PageHarness::waitSettled(h.window.get()))
+        return nullptr;
+    h.click(h.find("tool_live"));
+    if (!QTest::qWaitFor([&] { return PageHarness::shown(h.find("tvPresent")); }, 5000))
+        return nullptr;
+    h.click(h.find("tvPresent"));
+    QObject *control = h.page()->property("presenter").value<QObject *>();
+    QQuickWindow *hall = nullptr;
+    QTest::qWaitFor([&] { return (hall = hallOf(control)) != nullptr; }, 5000);
+    return hall;
+}
+
 } // namespace
 
 class TestPresenterPage : public QObject
@@ -199,15 +216,8 @@ private slots:
             "\"link\":\"https://vote.example/a/4CC1EF\",\"categories\":[{\"id\":1,\"name\":\"Singer\",\"nominees\":["
             "{\"id\":1,\"name\":\"Asha\",\"votes\":3},{\"id\":2,\"name\":\"Baraka\",\"votes\":7}]}]}}";
         h.server.script("award", Reply::json(award));
-        QVERIFY(h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/OrganizerHomePage.qml"), 900, 900));
-        QTRY_VERIFY(PageHarness::shown(h.find("tool_live")));
-        QVERIFY(PageHarness::waitSettled(h.window.get()));
-        h.click(h.find("tool_live"));
-        QTRY_VERIFY(PageHarness::shown(h.find("tvPresent")));
-        h.click(h.find("tvPresent"));
-        QObject *control = h.page()->property("presenter").value<QObject *>();
-        QTRY_VERIFY(hallOf(control));
-        QQuickWindow *hall = hallOf(control);
+        QQuickWindow *hall = presentFromTheSheet(h);
+        QVERIFY(hall);
         QTRY_VERIFY(textsOf(hall).contains("Baraka"));
         const QStringList texts = textsOf(hall);
         QVERIFY(texts.indexOf("Baraka") < texts.indexOf("Asha"));
@@ -239,15 +249,8 @@ private slots:
             "{\"name\":\"Chair\",\"candidates\":[{\"name\":\"Neema\",\"percent\":60,\"votes\":6},"
             "{\"name\":\"Baraka\",\"percent\":40,\"votes\":4}]}]}";
         h.server.script("results", Reply::json(results));
-        QVERIFY(h.open(QStringLiteral("qrc:/Kelvora/ui/organizer_screens/OrganizerHomePage.qml"), 900, 900));
-        QTRY_VERIFY(PageHarness::shown(h.find("tool_live")));
-        QVERIFY(PageHarness::waitSettled(h.window.get()));
-        h.click(h.find("tool_live"));
-        QTRY_VERIFY(PageHarness::shown(h.find("tvPresent")));
-        h.click(h.find("tvPresent"));
-        QObject *control = h.page()->property("presenter").value<QObject *>();
-        QTRY_VERIFY(hallOf(control));
-        QQuickWindow *hall = hallOf(control);
+        QQuickWindow *hall = presentFromTheSheet(h);
+        QVERIFY(hall);
         QTRY_VERIFY(textsOf(hall).contains("Neema"));
         QStringList texts = textsOf(hall);
         QVERIFY(texts.indexOf("Neema") < texts.indexOf("Baraka"));
