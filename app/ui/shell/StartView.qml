@@ -83,17 +83,21 @@ Item {
         onAction: view.start.startAgain()
     }
 
-    // The shell is made once the session is running and stays for the run. Both ways in may run when
-    // the start view is made anew (a language change): setting `active` twice still makes one shell.
+    // The shell is made once the session is running and stays for the run. It is named by its address,
+    // not as a component: a component here would make the engine compile the shell and every screen it
+    // reaches before the splash can show. Both ways in may run when the start view is made anew (a
+    // language change): the second finds the shell there and makes no other.
     readonly property bool running: view.start !== null && view.start.face === Start.Running
-    onRunningChanged: if (running) shellHolder.active = true
-    Component.onCompleted: if (running) shellHolder.active = true
+    onRunningChanged: if (running) makeShell()
+    Component.onCompleted: if (running) makeShell()
+    function makeShell() {
+        if (shellHolder.status === Loader.Null)
+            shellHolder.setSource(Qt.resolvedUrl("ShellView.qml"), {shell: view.shell})
+    }
 
     Loader {
         id: shellHolder
         anchors.fill: parent
-        active: false
         visible: view.running
-        sourceComponent: ShellView { shell: view.shell }
     }
 }
