@@ -124,6 +124,14 @@ int main(int argc, char *argv[])
     // socket's write watch on and off). The keychain turns GLib's context itself while it waits for it.
     if (qEnvironmentVariableIsEmpty("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // The scene graph packs small pictures into one texture as large as the window rounded up to powers of
+    // two (2048 by 1024 for the first window: 8 MB, cleared on the first frame). The program's pictures are
+    // icons, marks and photos of a few hundred pixels: a 512 by 512 texture holds them (7 MB and 20 ms
+    // less at the start with software rendering), and what does not fit gets a texture of its own.
+    for (const char *side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (qEnvironmentVariableIsEmpty(side))
+            qputenv(side, "512");
+    }
     // A widgets application: the desktop's save and open dialogs are widgets.
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
