@@ -57,7 +57,7 @@ void measurePoster(const Options &options, const QUrl &standIn, Results &results
     }
     const double m = median(times);
     results.add(QStringLiteral("Poster PNG 1080x1920, ms (median of %1 after the first)").arg(times.size()),
-                fixed(m, 0), QStringLiteral("<= 200"), m <= 200);
+                fixed(m, 0), QStringLiteral("<= 80"), m <= 80);
     std::fprintf(stderr, "poster: %lld bytes\n", static_cast<long long>(png.size()));
 }
 

@@ -116,7 +116,7 @@ void measureRequests(const Options &options, const QUrl &service, Results &resul
     results.add(QStringLiteral("%1 gets through KelvoraApi, ms (median of %2)").arg(count).arg(options.runs),
                 fixed(c, 0));
     results.add(QStringLiteral("%1 gets, plain keep-alive loop, ms").arg(count), fixed(p, 0));
-    results.add(QStringLiteral("KelvoraApi / plain loop"), fixed(c / p, 2), QStringLiteral("<= 1.2"), c / p <= 1.2);
+    results.add(QStringLiteral("KelvoraApi / plain loop"), fixed(c / p, 2), QStringLiteral("<= 1.05"), c / p <= 1.05);
 }
 
 } // namespace bench

@@ -124,7 +124,7 @@ void measureStart(const Options &options, const QUrl &service, Results &results)
     results.add(QStringLiteral("CPU time to first frame / floor's"),
                 fixed(median(pick(first, &Mark::cpuMs)) / median(pick(floorFirst, &Mark::cpuMs)), 2));
     results.add(QStringLiteral("Home cards shown / floor's first frame"), fixed(cardsMs / floorMs, 2),
-                QStringLiteral("<= 2"), cardsMs / floorMs <= 2);
+                QStringLiteral("<= 1.6"), cardsMs / floorMs <= 1.6);
     results.add(QStringLiteral("Floor: peak memory at first frame, MB"), fixed(floorMb, 1));
     results.add(QStringLiteral("Peak memory at first frame / floor's"), fixed(firstMb / floorMb, 2));
     results.add(QStringLiteral("Peak memory with home cards / floor's"), fixed(cardsMb / floorMb, 2),
