@@ -26,11 +26,9 @@
 #include <QNetworkProxyFactory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
-#include <utility>
 
 #ifdef Q_OS_WIN
 #include "win_host.h"
@@ -234,14 +232,6 @@ int main(int argc, char *argv[])
             state.setLinkRequest(link);
     });
 
-    // The session starts once the splash is on screen: reading the stored token wakes the keychain
-    // (the session bus, the secret service's library), which would otherwise hold the first frame back.
-    // A window that is not drawn (a start on a hidden desktop) starts it after a second all the same.
-    const auto startOnce = [&state, started = std::make_shared<bool>(false)] {
-        if (!std::exchange(*started, true))
-            state.start();
-    };
-    QObject::connect(window, &QQuickWindow::frameSwapped, &state, startOnce, Qt::SingleShotConnection);
-    QTimer::singleShot(1000, &state, startOnce);
+    state.start();
     return QApplication::exec();
 }
