@@ -85,14 +85,23 @@ Item {
 
     // The shell is made once the session is running and stays for the run. It is named by its address,
     // not as a component: a component here would make the engine compile the shell and every screen it
-    // reaches before the splash can show. Both ways in may run when the start view is made anew (a
-    // language change): the second finds the shell there and makes no other.
+    // reaches before the splash can show. While the session starts (the keychain, the service's
+    // greeting), the engine's loader thread compiles it, so that it is ready when the session runs. Both
+    // ways in may run when the start view is made anew (a language change): the second finds the shell
+    // there and makes no other.
     readonly property bool running: view.start !== null && view.start.face === Start.Running
+    property Component compiling: null
     onRunningChanged: if (running) makeShell()
-    Component.onCompleted: if (running) makeShell()
+    Component.onCompleted: {
+        if (running)
+            makeShell()
+        else
+            compiling = Qt.createComponent(Qt.resolvedUrl("ShellView.qml"), Component.Asynchronous)
+    }
     function makeShell() {
         if (shellHolder.status === Loader.Null)
             shellHolder.setSource(Qt.resolvedUrl("ShellView.qml"), {shell: view.shell})
+        compiling = null
     }
 
     Loader {
