@@ -65,11 +65,21 @@ Item {
             fillMode: Image.PreserveAspectFit
             Accessible.name: "Kelvora"
         }
+        // The spinner comes only when the start takes a while: a start of a fraction of a second shows
+        // the mark alone, and the window is not drawn again and again while the session starts.
         BusyIndicator {
+            id: spinner
+            objectName: "splashSpinner"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 28
             height: 28
-            running: parent.visible
+            property bool slow: false
+            running: parent.visible && slow
+            Timer {
+                interval: 600
+                running: spinner.parent.visible && !spinner.slow
+                onTriggered: spinner.slow = true
+            }
         }
     }
 

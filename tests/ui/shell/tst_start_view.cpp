@@ -35,6 +35,25 @@ private slots:
         QVERIFY(!ui.find("splash"));
     }
 
+    // A quick start shows the mark alone; the spinner comes when the start takes a while.
+    void spinnerOnlyForASlowStart()
+    {
+        UiHarness ui;
+        ui.scriptGuest();
+        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
+        slow.delayMs = 1500;
+        ui.server.rescript("hello", slow);
+        QVERIFY(ui.load());
+        auto task = ui.state->start();
+        QObject *spinner = ui.find("splashSpinner");
+        QVERIFY(spinner);
+        QVERIFY(!spinner->property("running").toBool());
+        QTRY_VERIFY(spinner->property("running").toBool());
+        await(std::move(task));
+        QTRY_VERIFY(ui.find("narrowShell"));
+        QVERIFY(!ui.find("splash"));
+    }
+
     void updateScreenWinsOverARunningSession()
     {
         UiHarness ui;
