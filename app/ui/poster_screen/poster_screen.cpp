@@ -1,6 +1,7 @@
 #include "ui/poster_screen/poster_screen.h"
 
 #include "core/app_state.h"
+#include "ui/common/png_writer.h"
 #include "ui/common/toasts.h"
 #include "ui/common/web_page.h"
 #include "ui/poster_screen/poster_rules.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr QSize posterSize(1080, 1920);
-// Qt's PNG quality: 80 is zlib's level 1.
-constexpr int pngQuality = 80;
 
 } // namespace
 
@@ -198,18 +197,10 @@ QCoro::Task<QByteArray> PosterScreen::capture(QPointer<QQuickItem> poster)
     const auto done = co_await qCoro(grab.data(), &QQuickItemGrabResult::ready, std::chrono::seconds(10));
     if (!done)
         co_return QByteArray();
-    // The backdrop covers the whole poster, so it has no transparent pixel: without the alpha channel and
-    // with light compression the PNG is made in half the time (half as large again, still under half a
-    // megabyte for a messenger).
-    const QImage image = grab->image().convertToFormat(QImage::Format_RGB888);
-    if (image.isNull())
-        co_return QByteArray();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", pngQuality))
-        co_return QByteArray();
-    co_return png;
+    // The backdrop covers the whole poster, so it has no transparent pixel: without the alpha channel,
+    // with one filter for every row and the fastest compression on every core, the PNG is made in about a
+    // third of the image writer's time on two cores (still under half a megabyte for a messenger).
+    co_return png_writer::encodeRgb(grab->image());
 }
 
 void PosterScreen::sharePicture(QQuickItem *poster)
