@@ -14,6 +14,14 @@ class TestStartView : public QObject
 
     static Start *startOf(const UiHarness &ui) { return qobject_cast<Start *>(ui.rootObject("start")); }
 
+    // The service greets after `ms`.
+    static void greetSlowly(UiHarness &ui, int ms)
+    {
+        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
+        slow.delayMs = ms;
+        ui.server.rescript("hello", slow);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(app_ui::prepareApplication()); }
 
@@ -21,9 +29,7 @@ private slots:
     {
         UiHarness ui;
         ui.scriptGuest();
-        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
-        slow.delayMs = 400;
-        ui.server.rescript("hello", slow);
+        greetSlowly(ui, 400);
         QVERIFY(ui.load());
         auto task = ui.state->start();
         QCOMPARE(startOf(ui)->face(), Start::Splash);
@@ -40,9 +46,7 @@ private slots:
     {
         UiHarness ui;
         ui.scriptGuest();
-        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
-        slow.delayMs = 1500;
-        ui.server.rescript("hello", slow);
+        greetSlowly(ui, 1500);
         QVERIFY(ui.load());
         auto task = ui.state->start();
         QObject *spinner = ui.find("splashSpinner");
@@ -86,9 +90,7 @@ private slots:
         const QString message = ui.find("startFailure")->property("text").toString();
         QVERIFY(!message.isEmpty());
 
-        Reply slow = Reply::json("{\"success\":true,\"token\":\"t\",\"app\":{\"min_build\":1}}");
-        slow.delayMs = 400;
-        ui.server.rescript("hello", slow);
+        greetSlowly(ui, 400);
         const qsizetype greetings = ui.server.requestsFor("hello").size();
         startOf(ui)->startAgain();
         // The panel stays as it was while the new attempt runs.
