@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <limits>
+
 namespace png_writer {
 
 namespace {
@@ -59,6 +61,9 @@ void deflatePart(Part &part)
             out[x] = uchar(in[x] - in[x - bytesPerPixel]);
     }
     part.inputSize = filtered.size();
+    // zlib takes at most 4 GB at once: a run that large is not written.
+    if (filtered.size() > qsizetype(std::numeric_limits<uInt>::max()))
+        return;
     const auto *input = reinterpret_cast<const Bytef *>(filtered.constData());
     part.adler = adler32(adler32(0, nullptr, 0), input, uInt(filtered.size()));
 
