@@ -23,6 +23,9 @@ struct Options
     int requests = 1000;
     QUrl service; // the service to measure against; empty: a stand-in service started here
     QString program, floor, sandbox;
+    // Another build of the program to start in turns with this one ("--compare"): the start measure then
+    // compares the two instead of this one with the floor.
+    QString compare;
     QStringList only; // the measures to run; empty: all
 };
 
@@ -78,6 +81,8 @@ private:
 };
 
 void measureStart(const Options &options, const QUrl &service, Results &results);
+// This build against `options.compare`, both started in turns against the same service.
+void compareStarts(const Options &options, const QUrl &service, Results &results);
 void measureRequests(const Options &options, const QUrl &service, Results &results);
 void measurePoster(const Options &options, const QUrl &standIn, Results &results);
 void measureLists(const Options &options, const QUrl &standIn, Results &results);

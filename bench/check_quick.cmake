@@ -17,3 +17,20 @@ if(out MATCHES "\\| +(nan|inf|-) \\|")
     message(FATAL_ERROR "The table has a figure that is not a number:\n${out}")
 endif()
 message(STATUS "${out}")
+
+# The comparison of two builds' starts, here the program with itself.
+execute_process(COMMAND ${BENCH} --quick --only start --compare ${PROGRAM}
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "kelvora-bench --compare ended with ${code}\n${out}\n${err}")
+endif()
+foreach(row "Compared / this, first frame" "Compared / this, home cards shown"
+        "Compared / this, peak memory with home cards")
+    string(FIND "${out}" "| ${row}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "The comparison has no row \"${row}\":\n${out}\n${err}")
+    endif()
+endforeach()
+if(out MATCHES "\\| +(nan|inf|-) \\|")
+    message(FATAL_ERROR "The comparison has a figure that is not a number:\n${out}")
+endif()

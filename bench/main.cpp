@@ -93,7 +93,12 @@ int main(int argc, char *argv[])
         QStringLiteral("LIST"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Also write the table to FILE."),
                                  QStringLiteral("FILE"));
-    parser.addOptions({quick, runs, service, only, out});
+    const QCommandLineOption compare(
+        QStringLiteral("compare"),
+        QStringLiteral("Start this build and PROGRAM (another build of kelvora) in turns and compare their "
+                       "start figures, instead of comparing this build with the floor."),
+        QStringLiteral("PROGRAM"));
+    parser.addOptions({quick, runs, service, only, out, compare});
     parser.process(app);
 
     bench::Options options;
@@ -103,6 +108,7 @@ int main(int argc, char *argv[])
     options.program = QStringLiteral(KELVORA_BIN);
     options.floor = QStringLiteral(KELVORA_FLOOR_BIN);
     options.sandbox = QStringLiteral(KELVORA_SANDBOX_BIN);
+    options.compare = parser.value(compare);
     if (parser.isSet(only))
         options.only = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
     auto wanted = [&](const QString &name) { return options.only.isEmpty() || options.only.contains(name); };
@@ -121,8 +127,10 @@ int main(int argc, char *argv[])
     const QUrl target = parser.isSet(service) ? QUrl(parser.value(service)) : QUrl();
     if (wanted(QStringLiteral("start"))) {
         const QUrl url = target.isEmpty() ? standIn() : target;
-        if (!url.isEmpty())
+        if (!url.isEmpty() && options.compare.isEmpty())
             bench::measureStart(options, url, results);
+        else if (!url.isEmpty())
+            bench::compareStarts(options, url, results);
     }
     if (wanted(QStringLiteral("requests"))) {
         const QUrl url = target.isEmpty() ? standIn() : target;

@@ -131,4 +131,48 @@ void measureStart(const Options &options, const QUrl &service, Results &results)
                 QStringLiteral("<= 1.3"), cardsMb / floorMb <= 1.3);
 }
 
+void compareStarts(const Options &options, const QUrl &service, Results &results)
+{
+    const QStringList args{QStringLiteral("--service"), service.toString()};
+    const QStringList wanted{QStringLiteral("first-frame"), QStringLiteral("home-cards")};
+    // [0]: this build, [1]: the other one.
+    QList<Mark> first[2], cards[2];
+    const QString programs[2] = {options.program, options.compare};
+    QString error;
+    for (int run = 0; run < options.runs && error.isEmpty(); ++run) {
+        for (int turn = 0; turn < 2 && error.isEmpty(); ++turn) {
+            const int side = (run + turn) % 2;
+            const QMap<QString, Mark> m = runOnce(programs[side], args, wanted, &error);
+            if (!m.isEmpty()) {
+                first[side].append(m.value(QStringLiteral("first-frame")));
+                cards[side].append(m.value(QStringLiteral("home-cards")));
+            }
+        }
+        std::fprintf(stderr, "start: run %d of %d\n", run + 1, options.runs);
+    }
+    if (!error.isEmpty()) {
+        results.fail(QStringLiteral("Starts not compared: ") + error);
+        return;
+    }
+    const QString runs = QStringLiteral(" (medians of %1 runs each, in turns)").arg(options.runs);
+    const struct
+    {
+        QString name;
+        QList<Mark> *marks;
+        double Mark::*field;
+        int decimals;
+    } figures[] = {{QStringLiteral("first frame, ms"), first, &Mark::ms, 0},
+                   {QStringLiteral("CPU time to the first frame, ms"), first, &Mark::cpuMs, 0},
+                   {QStringLiteral("home cards shown, ms"), cards, &Mark::ms, 0},
+                   {QStringLiteral("peak memory with home cards, MB"), cards, &Mark::peakMb, 1}};
+    for (const auto &figure : figures) {
+        const double here = median(pick(figure.marks[0], figure.field));
+        const double other = median(pick(figure.marks[1], figure.field));
+        results.add(QStringLiteral("This build: ") + figure.name + runs, fixed(here, figure.decimals));
+        results.add(QStringLiteral("Compared build: ") + figure.name, fixed(other, figure.decimals));
+        results.add(QStringLiteral("Compared / this, ") + figure.name.section(QLatin1Char(','), 0, 0),
+                    fixed(other / here, 3));
+    }
+}
+
 } // namespace bench
